@@ -1,0 +1,88 @@
+#include "console/headless_platform.h"
+
+namespace quarlow {
+
+bool HeadlessPlatform::openDisplay() {
+    displayOpen = canOpenDisplay;
+    return displayOpen;
+}
+
+void HeadlessPlatform::present(std::span<const std::uint8_t> pixels) {
+    shown.assign(pixels.begin(), pixels.end());
+    ++presentCount;
+}
+
+std::optional<PlatformEvent> HeadlessPlatform::pollEvent() {
+    if (arrived_.empty()) {
+        return std::nullopt;
+    }
+    PlatformEvent event = arrived_.front();
+    arrived_.pop_front();
+    return event;
+}
+
+PlatformEvent HeadlessPlatform::waitEvent() {
+    if (auto event = pollEvent()) {
+        return *event;
+    }
+    if (pressed_.empty() && onWait) {
+        onWait(*this);
+    }
+    if (auto event = pollEvent()) {
+        return *event;
+    }
+    if (pressed_.empty()) {
+        throw KeysExhausted{};
+    }
+    PlatformEvent event = pressed_.front();
+    pressed_.pop_front();
+    return event;
+}
+
+void HeadlessPlatform::bell() {
+    ++bellCount;
+}
+
+void HeadlessPlatform::pause(int) {
+    ++pauseCount;
+}
+
+void HeadlessPlatform::closeDisplay() {
+    displayOpen = false;
+}
+
+void HeadlessPlatform::writeError(std::string_view text) {
+    errorText += text;
+}
+
+void HeadlessPlatform::endProcess(int status) {
+    throw ProgramEnded{status};
+}
+
+void HeadlessPlatform::press(KeyEntry entry) {
+    pressed_.push_back({PlatformEvent::Kind::KeyDown, entry, false});
+}
+
+void HeadlessPlatform::pressText(std::string_view text) {
+    for (char c : text) {
+        press({static_cast<std::uint8_t>(c), 0});
+    }
+}
+
+void HeadlessPlatform::pressModifier() {
+    pressed_.push_back({PlatformEvent::Kind::KeyDown, std::nullopt, false});
+}
+
+void HeadlessPlatform::pressBreak() {
+    pressed_.push_back({PlatformEvent::Kind::KeyDown, std::nullopt, true});
+}
+
+void HeadlessPlatform::pressQuit() {
+    pressed_.push_back({PlatformEvent::Kind::Quit, {}, false});
+}
+
+void HeadlessPlatform::typeAhead(KeyEntry entry) {
+    arrived_.push_back({PlatformEvent::Kind::KeyDown, entry, false});
+}
+
+}  // namespace quarlow

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarlow {
+
+constexpr std::size_t maxReplyLength = 255;
+
+// Shows the prompt at the text cursor, lets the player edit one line of text and returns its
+// one reply item (0 to 255 characters, letter case kept). A reply of more than one item shows
+// "Redo from start" and asks again. Ctrl+C or Ctrl+Break shows "*Break*" and ends the program.
+std::string inputLine(std::string_view prompt);
+
+// The line editor's insert mode; off at the start of every inputLine.
+bool insertMode();
+
+}  // namespace quarlow

@@ -1,0 +1,14 @@
+#include "console/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace quarlow {
+
+TEST(HeadlessPlatform, KeysExhaustedInsteadOfHanging) {
+    HeadlessPlatform platform;
+    platform.press({'a', 0});
+    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'a', 0}));
+    EXPECT_THROW(platform.waitEvent(), KeysExhausted);
+}
+
+}  // namespace quarlow
