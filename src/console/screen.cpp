@@ -1,0 +1,42 @@
+#include "console/screen.h"
+
+#include "console/failure.h"
+#include "console/platform.h"
+#include "console/text.h"
+
+namespace quarlow {
+
+namespace {
+ScreenPixels pixels{};
+bool graphicsMode = false;
+}  // namespace
+
+void setGraphicsMode() {
+    if (!attachedPlatform().openDisplay()) {
+        throw Failure("Illegal function call");
+    }
+    graphicsMode = true;
+    pixels.fill(backgroundColour);
+    setTextCursor({1, 1});
+}
+
+bool graphicsModeSet() { return graphicsMode; }
+
+void clearScreen() {
+    pixels.fill(backgroundColour);
+    setTextCursor({1, 1});
+}
+
+const ScreenPixels& screenPixels() { return pixels; }
+
+std::uint8_t pixelAt(int x, int y) { return pixels[y * screenWidth + x]; }
+
+void setPixel(int x, int y, std::uint8_t colour) { pixels[y * screenWidth + x] = colour; }
+
+void showScreen() {
+    if (graphicsMode) {
+        attachedPlatform().present(pixels);
+    }
+}
+
+}  // namespace quarlow

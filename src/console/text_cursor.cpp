@@ -1,0 +1,13 @@
+#include "console/text.h"
+
+namespace quarlow {
+
+namespace {
+TextCursor cursor;
+}
+
+TextCursor textCursor() { return cursor; }
+
+void setTextCursor(TextCursor newCursor) { cursor = newCursor; }
+
+}  // namespace quarlow
