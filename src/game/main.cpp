@@ -1,3 +1,7 @@
+#include "console/platform_choice.h"
+#include "game/game.h"
+
 int main() {
-    return 0;
+    quarlow::attachPlatform(quarlow::choosePlatform());
+    quarlow::runGame();
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quarlow::scan {
+
+// Scan codes of the extended keys (queue entries with character code 0). Every back end
+// maps its keys to these, and the line editor reads them.
+constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t f10 = 68;
+constexpr std::uint8_t f11 = 133;
+constexpr std::uint8_t f12 = 134;
+constexpr std::uint8_t home = 71;
+constexpr std::uint8_t up = 72;
+constexpr std::uint8_t pageUp = 73;
+constexpr std::uint8_t left = 75;
+constexpr std::uint8_t right = 77;
+constexpr std::uint8_t end = 79;
+constexpr std::uint8_t down = 80;
+constexpr std::uint8_t pageDown = 81;
+constexpr std::uint8_t insert = 82;
+constexpr std::uint8_t del = 83;
+constexpr std::uint8_t ctrlLeft = 115;
+constexpr std::uint8_t ctrlRight = 116;
+constexpr std::uint8_t ctrlEnd = 117;
+constexpr std::uint8_t ctrlPageDown = 118;
+constexpr std::uint8_t ctrlHome = 119;
+constexpr std::uint8_t ctrlPageUp = 132;
+
+// Alt with a letter: the scan code of the letter's key position.
+constexpr std::uint8_t altLetter(char letter) {
+    constexpr std::uint8_t codes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
+    return (upper >= 'A' && upper <= 'Z') ? codes[upper - 'A'] : 0;
+}
+
+constexpr bool isAltLetter(std::uint8_t scanCode) {
+    return (scanCode >= 16 && scanCode <= 25) || (scanCode >= 30 && scanCode <= 38) ||
+           (scanCode >= 44 && scanCode <= 50);
+}
+
+}  // namespace quarlow::scan
