@@ -1,0 +1,21 @@
+#include "console/program_end.h"
+
+#include "console/platform.h"
+
+namespace quarlow {
+
+void endProgram(int exitStatus, std::string_view farewell) {
+    Platform& platform = attachedPlatform();
+    platform.closeDisplay();
+    if (!farewell.empty()) {
+        platform.writeError(farewell);
+    }
+    platform.endProcess(exitStatus);
+}
+
+void reportUncaughtFailure(const Failure& failure) {
+    attachedPlatform().writeError(failure.what());
+    endProgram(1);
+}
+
+}  // namespace quarlow

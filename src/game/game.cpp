@@ -1,0 +1,9 @@
+#include "game/game.h"
+
+#include "console/program_end.h"
+
+namespace quarlow {
+
+void runGame() { endProgram(); }
+
+}  // namespace quarlow
