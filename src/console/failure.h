@@ -8,7 +8,9 @@ namespace quarlow {
 // Where in the game's source a failure was reported.
 struct CodeLocation {
     const char* file;
-    int line;
+    unsigned lineNumber;
+    const char* file_name() const { return file; }
+    unsigned line() const { return lineNumber; }
 };
 
 // The one kind of failure every operation of the game reports. It carries the message text
@@ -16,7 +18,7 @@ struct CodeLocation {
 // that reported it. The game's error trap catches exactly this type.
 struct Failure : std::runtime_error {
     explicit Failure(const std::string& message, const char* file = __builtin_FILE(),
-                     int line = __builtin_LINE())
+                     unsigned line = __builtin_LINE())
         : std::runtime_error(message), where{file, line} {}
     CodeLocation where;
 };
