@@ -135,6 +135,13 @@ TEST_F(Drawing, LinesLeavingTheScreenAreClippedAtItsEdges) {
     }
     EXPECT_EQ(lineAlone({-10, -10}, {330, 330}), diagonal);
     EXPECT_EQ(lineAlone({330, 330}, {-10, -10}), diagonal);
+
+    // Coordinates far beyond the 16-bit range are held at its ends, then clipped.
+    PixelSet row5;
+    for (int x = 0; x < screenWidth; ++x) {
+        row5.insert({x, 5});
+    }
+    EXPECT_EQ(lineAlone({-1e9f, 5}, {1e9f, 5}), row5);
 }
 
 TEST_F(Drawing, LinesWhollyOffTheScreenDrawNothing) {
