@@ -62,7 +62,9 @@ struct PrintCase {
     TextCursor end;
 };
 
-void PrintTo(const PrintCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const PrintCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class PrintLineTest : public ConsoleTest, public ::testing::WithParamInterface<PrintCase> {};
 
