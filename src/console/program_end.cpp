@@ -30,7 +30,7 @@ std::string endingFarewell;
         platform.writeError(message);
     }
     platform.endProcess(exitStatus);
-    std::abort();  // endProcess must not return
+    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
 }
 
 void showEndNotice() {
