@@ -36,6 +36,10 @@ void writeExitMaze(HeadlessGame& game) {
     game.writeMaze("out", {"[MAZE]", "001: 000 000 000 000 0000 1"});
 }
 
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
 class Endings : public testing::TestWithParam<Ending> {};
 
 TEST_P(Endings, EndWithTheirStatusAndMessage) {
@@ -94,8 +98,9 @@ TEST(Endings, WinWaitsForOneKeyAfterTheMessages) {
     int waitsAfterTheWin = 0;
     game.platform.onWait = [&](HeadlessPlatform& platform) {
         EXPECT_EQ(shownRow(platform, 1), "You have found the exit.");
-        ++waitsAfterTheWin;
-        platform.pressModifier();  // any key-down ends the wait, Shift alone too
+        if (++waitsAfterTheWin == 1) {
+            platform.pressModifier();  // any key-down ends the wait, Shift alone too
+        }
     };
     EXPECT_EQ(game.run(), 0);
     EXPECT_EQ(waitsAfterTheWin, 1);

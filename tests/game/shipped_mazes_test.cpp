@@ -183,12 +183,15 @@ TEST_P(ShippedMaze, CanBeWonThroughTheGame) {
     std::filesystem::copy_file(shippedFolder / GetParam(), game.folder / "MAZES" / GetParam());
     game.platform.pressText(mazeNameOf(GetParam()) + "\r" + keys);
     bool won = false;
+    // Called only once the keys have run out: then the game must be waiting after the win.
     game.platform.onWait = [&](HeadlessPlatform& platform) {
         EXPECT_EQ(shownRow(platform, 1), "You have found the exit.");
         EXPECT_EQ(gameState().currentCell, exit.first);
         EXPECT_EQ(gameState().facing, exit.second);
-        won = true;
-        platform.pressText("x");
+        if (!won) {
+            won = true;
+            platform.pressText("x");
+        }
     };
     EXPECT_EQ(game.run(), 0);
     EXPECT_TRUE(won) << keys;

@@ -73,7 +73,7 @@ TEST(TurnLoop, PlaysTheWorkedExampleFromThePromptToTheWin) {
             EXPECT_EQ(gameState().facing, turn.facing);
             EXPECT_EQ(platform.shown, views[wait - 1]);
             platform.pressText(std::string(1, turn.key));
-        } else {
+        } else if (wait == static_cast<int>(workedExample.size()) + 1) {
             EXPECT_EQ(shownRow(platform, 1), "You have found the exit.");
             EXPECT_EQ(shownRow(platform, 2), "Congratulations!");
             EXPECT_EQ(shownRow(platform, 3), "Press any key to exit...");
