@@ -8,6 +8,7 @@
 #include "key_notation.h"
 
 namespace quarlow {
+namespace {
 
 class LineInputTest : public ConsoleTest {
 protected:
@@ -339,4 +340,5 @@ TEST_F(LineInputTest, ClosingTheWindowEndsAtOnceWithStatus0) {
     EXPECT_EQ(platform.errorText, "");
 }
 
+}  // namespace
 }  // namespace quarlow
