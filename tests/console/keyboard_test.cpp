@@ -5,6 +5,7 @@
 #include "console_fixture.h"
 
 namespace quarlow {
+namespace {
 
 using KeyboardTest = ConsoleTest;
 
@@ -133,4 +134,5 @@ TEST(UpperCase, ExtendedKeysNeverMatchAOneLetterCommand) {
     }
 }
 
+}  // namespace
 }  // namespace quarlow

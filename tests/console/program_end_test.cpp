@@ -6,6 +6,7 @@
 #include "console_fixture.h"
 
 namespace quarlow {
+namespace {
 
 using ProgramEndTest = ConsoleTest;
 
@@ -110,4 +111,5 @@ TEST_F(ProgramEndTest, UncaughtFailureWithoutAScreenGoesToStandardErrorOnly) {
     EXPECT_EQ(platform.presentCount, 0);
 }
 
+}  // namespace
 }  // namespace quarlow

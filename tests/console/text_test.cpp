@@ -5,6 +5,7 @@
 #include "console_fixture.h"
 
 namespace quarlow {
+namespace {
 
 using TextTest = ConsoleTest;
 
@@ -143,4 +144,5 @@ TEST_F(TextTest, LineBreakOnRow24ScrollsTextAndLinesButNotRow25) {
     EXPECT_EQ(textCursor(), (TextCursor{24, 1}));
 }
 
+}  // namespace
 }  // namespace quarlow
