@@ -64,7 +64,8 @@ TEST(TurnLoop, PlaysTheWorkedExampleFromThePromptToTheWin) {
             EXPECT_EQ(shownRow(platform, 1), "Quarlow v0.20b");
             EXPECT_LE(shownRow(platform, 2).size(), 40u);
             EXPECT_FALSE(shownRow(platform, 2).empty());
-            EXPECT_EQ(shownRow(platform, 3), "What maze should I load?");
+            // The reply is typed behind the prompt's blank, where the cursor stands.
+            EXPECT_EQ(shownRow(platform, 3).substr(0, 25), "What maze should I load? ");
             platform.pressText("example\r");
         } else if (wait <= static_cast<int>(workedExample.size())) {
             const Turn& turn = workedExample[wait - 1];
