@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +56,11 @@ struct Record {
     int exitSide;
 };
 
-TEST_P(ShippedMaze, IsWellFormed) {
-    std::string bytes = readBytes(shippedFolder / GetParam());
+// CR LF line ends, the header, three-digit fields in their columns, free text without commas
+// or a leading double quote, no record twice, no link or door to a cell without a record, no
+// door or exit in an open wall, and one exit.
+void expectWellFormed(const std::filesystem::path& path) {
+    std::string bytes = readBytes(path);
     ASSERT_TRUE(bytes.ends_with("\r\n"));
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < bytes.size();) {
@@ -79,8 +83,8 @@ TEST_P(ShippedMaze, IsWellFormed) {
         std::smatch field;
         if (std::regex_match(line, field, record)) {
             auto number = [&](int i) { return std::stoi(field[i].str()); };
-            Record r{{0, number(2), number(4), number(3), number(5)}, number(6), number(7),
-                     number(8)};
+            Record r{
+                {0, number(2), number(4), number(3), number(5)}, number(6), number(7), number(8)};
             EXPECT_TRUE(cells.emplace(number(1), r).second) << "a second record of the cell";
         } else {
             EXPECT_FALSE(std::regex_match(line, looksLikeARecord)) << "a broken record";
@@ -104,6 +108,10 @@ TEST_P(ShippedMaze, IsWellFormed) {
         }
     }
     EXPECT_EQ(exits, 1);
+}
+
+TEST_P(ShippedMaze, IsWellFormed) {
+    expectWellFormed(shippedFolder / GetParam());
 }
 
 // A search over (cell, facing) with the game's own lookups: every state the player can reach
@@ -147,8 +155,8 @@ Search searchMaze(const std::filesystem::path& path) {
     return search;
 }
 
-TEST_P(ShippedMaze, HasOneExitThatCanBeReachedFromEverywhere) {
-    Search search = searchMaze(shippedFolder / GetParam());
+void expectOneExitReachableFromEverywhere(const std::filesystem::path& path) {
+    Search search = searchMaze(path);
     std::set<int> exitCells;
     for (auto [cell, facing] : search.winning) {
         exitCells.insert(cell);
@@ -171,6 +179,10 @@ TEST_P(ShippedMaze, HasOneExitThatCanBeReachedFromEverywhere) {
         EXPECT_TRUE(canWin.contains(state))
             << "stuck in cell " << state.first << " facing " << state.second << " after " << way;
     }
+}
+
+TEST_P(ShippedMaze, HasOneExitThatCanBeReachedFromEverywhere) {
+    expectOneExitReachableFromEverywhere(shippedFolder / GetParam());
 }
 
 TEST_P(ShippedMaze, CanBeWonThroughTheGame) {
@@ -203,6 +215,27 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, ShippedMaze, testing::ValuesIn(shippedMazes()), testName);
+
+// What quarlow-generate makes from these options holds to the same rules, at the smallest
+// and largest sizes, in one row or column, and with more doors and one-way passages than
+// the walls can hold.
+class GeneratedMaze : public testing::TestWithParam<std::string> {};
+
+TEST_P(GeneratedMaze, IsWellFormedWithOneExitReachableFromEverywhere) {
+    HeadlessGame game;
+    std::filesystem::path maze = game.folder / "MAZES" / "generated.qrl";
+    std::string command = std::string(QUARLOW_BINARY_DIR) + "/quarlow-generate " + GetParam() +
+                          " --output " + maze.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    expectWellFormed(maze);
+    expectOneExitReachableFromEverywhere(maze);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, GeneratedMaze,
+                         testing::Values("--size 1x1", "--size 2x1 --seed 3", "--size 1x40",
+                                         "--size 37x1 --doors 20", "--size 5x5 --seed 99",
+                                         "--size 8x8 --doors 64 --one-way 200",
+                                         "--size 31x32 --seed 12345678901234567890"));
 
 }  // namespace
 }  // namespace quarlow
