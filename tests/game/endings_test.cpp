@@ -66,19 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
     Game, Endings,
     testing::Values(
         Ending{"QuitAtOnce", writeExitMaze, "out", "q", 0, "", 0},
+        Ending{"ReplyWithBlanksAround", writeExitMaze, "  out  ", "q", 0, "", 0},
+        Ending{"QuotedReplyWithAComma",
+               [](HeadlessGame& game) { game.writeMaze("a, b", {"[MAZE]"}); }, "\"a, b\"", "q", 0,
+               "", 0},
+        Ending{"HeaderWithBlanksAndMoreItems",
+               [](HeadlessGame& game) { game.writeMaze("spaced", {"  [MAZE]  ,more"}); }, "spaced",
+               "q", 0, "", 0},
+        Ending{"LetterCaseOfTheNameKept", writeExitMaze, "OUT", "", 1, notFound, 4},
         Ending{"Win", writeExitMaze, "out", "wx", 0, "", 0},
         Ending{"MissingMaze", writeExitMaze, "nowhere", "", 1, notFound, 4},
         Ending{"MissingMazesFolder", [](HeadlessGame& game) { game.removeMazesFolder(); }, "out",
                "", 1, notFound, 4},
-        Ending{"EmptyFile", [](HeadlessGame& game) { game.writeMazeBytes("empty", ""); },
-               "empty", "", 1, notFound, 4},
+        Ending{"EmptyFile", [](HeadlessGame& game) { game.writeMazeBytes("empty", ""); }, "empty",
+               "", 1, notFound, 4},
         Ending{"FailureDuringTheTurnLoop", writeFailingMaze, "broken", "wd", 1, notFound, 1},
         Ending{"HeaderInLowerCase",
-               [](HeadlessGame& game) { game.writeMaze("lower", {"[maze]", "001: 000"}); },
+               [](HeadlessGame& game) {
+                   game.writeMaze("lower", {"[maze]", "001: 000"});
+               },
                "lower", "", 1, notAMaze, 4},
         Ending{"EmptyFirstLine",
-               [](HeadlessGame& game) { game.writeMaze("blank", {"", "[MAZE]"}); }, "blank", "",
-               1, notAMaze, 4}),
+               [](HeadlessGame& game) {
+                   game.writeMaze("blank", {"", "[MAZE]"});
+               },
+               "blank", "", 1, notAMaze, 4}),
     [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 TEST(Endings, FailureBeforeTheTrapIsArmedGetsTheUncaughtReport) {

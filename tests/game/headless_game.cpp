@@ -62,8 +62,8 @@ int HeadlessGame::run() {
     return -1;
 }
 
-std::vector<std::uint8_t> HeadlessGame::viewOf(const std::string& maze, CellId cell,
-                                               Facing facing, float* viewDepth) {
+std::vector<std::uint8_t> HeadlessGame::viewOf(const std::string& maze, CellId cell, Facing facing,
+                                               float* viewDepth) {
     MazeFile file = openMazeFile("./MAZES/" + maze + ".qrl");
     setGraphicsMode();
     clearScreen();

@@ -88,13 +88,14 @@ TEST(TurnLoop, PlaysTheWorkedExampleFromThePromptToTheWin) {
     EXPECT_EQ(game.platform.errorText, "");
 }
 
-// Cell 2 has a door in its north wall to cell 0, which has a record of its own with a door in
-// its south wall back to 2.
+// The north walls of cells 1 and 2 both hold a door to cell 0 and an exit; cell 1's is open
+// to cell 2, cell 2's is closed. Cell 0 has a record of its own with a door in its south wall
+// back to 2.
 void writeDoorToCellZeroMaze(HeadlessGame& game) {
     game.writeMaze("zero", {
                                "[MAZE]",
-                               "001: 002 000 000 000 0000 0",
-                               "002: 000 001 000 000 1000 0",
+                               "001: 002 000 000 000 1000 1",
+                               "002: 000 001 000 000 1000 1",
                                "000: 000 000 000 000 3002 0",
                            });
 }
@@ -115,15 +116,16 @@ TEST(TurnLoop, StepsBackQuitsAndIgnoresKeysWithoutAMove) {
     HeadlessGame game;
     writeDoorToCellZeroMaze(game);
     const std::vector<Step> steps = {
-        {1, 1, {}, key('w')},                // lower case steps forward
-        {2, 1, {}, KeyEntry{0, scan::del}},  // an extended key whose scan code is "S"
+        {1, 1, {}, key('w')},  // lower case steps through the open wall, door and exit aside
+        {2, 1, {}, KeyEntry{0, scan::del}},       // an extended key whose scan code is "S"
         {2, 1, {}, KeyEntry{0, scan::pageDown}},  // ... and one whose scan code is "Q"
         {2, 1, {}, KeyEntry{0, scan::up}},        // an arrow key
         {2, 1, {}, std::nullopt},                 // Shift alone ends the wait, no key
         {2, 1, {}, key('s')},                     // back to 1, still facing north
         {1, 1, {}, key('S')},                     // nothing behind: no move
         {1, 1, {}, key('W')},                     //
-        {2, 1, {}, key('W')},                     // the door to cell 0
+        {2, 1, {}, key('W')},                     // the closed wall: its door before its exit
+        {0, 1, {}, key('s')},                     // the door behind plays no part in a step back
         // Type-ahead: two turns arrive at once, then a step is pressed. The wait ends on the
         // first turn; the next wait does not end on the second, already waiting, but on the
         // press, and reads the second turn; the step is read one turn later.
