@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,25 +17,30 @@ inline const unsigned char* findControlOr(const unsigned char* from, const unsig
 #if defined(__SSE2__)
     const __m128i highestControl = _mm_set1_epi8(31);
     const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
-    auto hits = [&](const unsigned char* at) {
+    auto hits = [&](const unsigned char* at) -> std::uint64_t {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
-        return _mm_or_si128(control, _mm_cmpeq_epi8(bytes, marks));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, marks))));
     };
+    // Most items are short: one block of 16 first, then blocks of 64 for long lines.
+    if (to - from >= 16) {
+        if (std::uint64_t found = hits(from)) {
+            return from + __builtin_ctzll(found);
+        }
+        from += 16;
+    }
     while (to - from >= 64) {
-        __m128i a = hits(from);
-        __m128i b = hits(from + 16);
-        __m128i c = hits(from + 32);
-        __m128i d = hits(from + 48);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
-            break;
+        std::uint64_t found =
+            hits(from) | hits(from + 16) << 16 | hits(from + 32) << 32 | hits(from + 48) << 48;
+        if (found != 0) {
+            return from + __builtin_ctzll(found);
         }
         from += 64;
     }
     while (to - from >= 16) {
-        int found = _mm_movemask_epi8(hits(from));
-        if (found != 0) {
-            return from + __builtin_ctz(static_cast<unsigned>(found));
+        if (std::uint64_t found = hits(from)) {
+            return from + __builtin_ctzll(found);
         }
         from += 16;
     }
