@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_files.h"
+#include "console/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 
@@ -85,19 +86,23 @@ BENCHMARK_CAPTURE(peakMemory, singleLine1GiB_heldWhole, "whole", BenchFile::sing
 }  // namespace
 
 int peakMemoryChild(const std::string& what, const std::string& file) {
-    if (what == "whole") {
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        std::getline(in, line, '\r');
-        benchmark::DoNotOptimize(line.size());
-        std::printf("%ld\n", ownPeakKiB());
-        return 0;
-    }
-    MazeFile maze = openMazeFile(file);
-    if (what == "header") {
-        benchmark::DoNotOptimize(readMazeItem(maze).length);
-    } else {
-        benchmark::DoNotOptimize(lookupCell(maze, 0));
+    try {
+        if (what == "whole") {
+            std::ifstream in(file, std::ios::binary);
+            std::string line;
+            std::getline(in, line, '\r');
+            benchmark::DoNotOptimize(line.size());
+        } else {
+            MazeFile maze = openMazeFile(file);
+            if (what == "header") {
+                benchmark::DoNotOptimize(readMazeItem(maze).length);
+            } else {
+                benchmark::DoNotOptimize(lookupCell(maze, 0));
+            }
+        }
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "quarlow-bench: %s: %s\n", file.c_str(), failure.what());
+        return 1;
     }
     std::printf("%ld\n", ownPeakKiB());
     return 0;
