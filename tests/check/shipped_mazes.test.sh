@@ -2,8 +2,8 @@
 # Every maze shipped in MAZES/ checks clean: no error and no warning (notes are allowed).
 set -euo pipefail
 check="$QUARLOW_BUILD_DIR/quarlow-check"
-shopt -s nullglob
-mazes=("$QUARLOW_SOURCE_DIR"/MAZES/*)
+shopt -s nullglob dotglob  # the maze of the empty name is MAZES/.qrl
+mazes=("$QUARLOW_SOURCE_DIR"/MAZES/*.qrl)
 if [ ${#mazes[@]} -eq 0 ]; then
     echo "no mazes in $QUARLOW_SOURCE_DIR/MAZES" >&2
     exit 1
