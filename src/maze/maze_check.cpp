@@ -459,8 +459,8 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
         }
     }
     report(file, fieldOffset(record, field), ReportKind::warning,
-           "the " + what + " leads to cell " + key + ", which has no record: the game reads " +
-               standInFor(file, target) + " instead");
+           "the " + what + " leads to cell " + key +
+               ", which has no record: instead the game reads " + standInFor(file, target));
     return std::nullopt;
 }
 
@@ -649,8 +649,8 @@ MazeCheck checkMaze(const std::string& path) {
         std::uint64_t startOffset = 0;
         if (start == records.end()) {
             report(file, 0, ReportKind::error,
-                   "no record for cell 001, where the game starts: it reads " +
-                       standInFor(file, 1) + " instead");
+                   "no record for cell 001, where the game starts: instead it reads " +
+                       standInFor(file, 1));
         } else {
             startOffset = start->start;
         }

@@ -80,8 +80,8 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
              kNotAMaze,
          "1 error, 0 warnings, 0 notes; the game refuses the file", 1},
         {"no_cell_001.qrl",
-         "no_cell_001.qrl:1:1: error: no record for cell 001, where the game starts: it reads "
-         "the fields of cell 002's record (line 2) instead",
+         "no_cell_001.qrl:1:1: error: no record for cell 001, where the game starts: instead it "
+         "reads the fields of cell 002's record (line 2)",
          "1 error, 0 warnings, 0 notes; the exit is 2 keys from the start", 1},
         {"trailing_blanks.qrl",
          "trailing_blanks.qrl:7:1: error: blanks after the last line end: the lookup of a cell "
@@ -125,7 +125,11 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
          "0 errors, 1 warning, 0 notes; " + kWinnable, 0},
         {"missing_record.qrl",
          "missing_record.qrl:3:18: warning: the east link leads to cell 006, which has no "
-         "record: the game reads the fields of cell 005's record (line 6) instead",
+         "record: instead the game reads the fields of cell 005's record (line 6)",
+         "0 errors, 1 warning, 0 notes; " + kWinnable, 0},
+        {"door_to_nowhere.qrl",
+         "door_to_nowhere.qrl:6:23: warning: the door leads to cell 000, which has no record: "
+         "instead the game reads an empty item (line 7), walls on every side",
          "0 errors, 1 warning, 0 notes; " + kWinnable, 0},
         {"side_digit.qrl",
          "side_digit.qrl:2:22: warning: the door side 7 is no wall (1 north, 2 west, 3 south, 4 "
@@ -155,10 +159,13 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
     }
 }
 
-TEST(CheckTool, CleanMazeGivesOnlyItsSummaryAndPath) {
-    ToolRun run = runCheck("--path clean.qrl");
+TEST(CheckTool, CleanMazesGiveOnlyTheirSummaryAndPath) {
+    ToolRun run = runCheck("--path clean.qrl exit_behind_door.qrl");
     EXPECT_EQ(run.output, joined({"clean.qrl: 0 errors, 0 warnings, 0 notes; " + kWinnable,
-                                  "clean.qrl: path: WAWW"}));
+                                  "clean.qrl: path: WAWW",
+                                  "exit_behind_door.qrl: 0 errors, 0 warnings, 0 notes; the exit "
+                                  "is 5 keys from the start",
+                                  "exit_behind_door.qrl: path: WWWDW"}));
     EXPECT_EQ(run.status, 0);
 }
 
@@ -179,7 +186,7 @@ TEST(CheckTool, ReportsOfSeveralProblemsComeSortedByLine) {
                       "several.qrl:4:1: warning: the key \"3:\" lacks its leading zeros: the "
                       "game looks cell 3 up as \"003:\" and never finds this record",
                       "several.qrl:5:6: warning: the north link leads to cell 003, which has no "
-                      "record: the game reads the fields of cell 007's record (line 6) instead",
+                      "record: instead the game reads the fields of cell 007's record (line 6)",
                       "several.qrl:5:9: warning: a comma cuts the record of cell 002 at column "
                       "9: its fields from there on read as 0, and the rest of the line is an "
                       "item of its own",
