@@ -174,27 +174,28 @@ std::optional<std::string> rawKeyAt(const CheckedFile& file, std::uint64_t offse
     return std::string(text.substr(0, 3));
 }
 
-// What the game reads for a cell that has no record: the fields of the last item that the
-// search passes, said in words.
+// What the game does for a cell that has no record: it reads the fields of the last item that
+// the search passes, or it stops when that lookup fails. Said as the end of a message.
 std::string standInFor(CheckedFile& file, CellId cell) {
+    std::string read;
     try {
         const MazeItem& item = findCellItem(file.maze, cell);
         parseCellRecord(item.text);
         std::string line = "line " + std::to_string(lineOf(file, textStart(file, item)));
         if (beginsWithCellKey(item.text)) {
-            return "the fields of cell " + item.text.substr(0, 3) + "'s record (" + line + ")";
+            read = "the fields of cell " + item.text.substr(0, 3) + "'s record (" + line + ")";
+        } else if (item.length == 0) {
+            read = "an empty item (" + line + "), walls on every side";
+        } else if (item.begin == file.items.front().begin) {
+            read = "the header (" + line + "), walls on every side";
+        } else {
+            read = "the item \"" + shown(item.text) +
+                   (item.length > item.text.size() ? "..." : "") + "\" (" + line + ")";
         }
-        if (item.length == 0) {
-            return "an empty item (" + line + "), walls on every side";
-        }
-        if (item.begin == file.items.front().begin) {
-            return "the header (" + line + "), walls on every side";
-        }
-        return "the item \"" + shown(item.text) + (item.length > item.text.size() ? "..." : "") +
-               "\" (" + line + ")";
     } catch (const Failure&) {
-        return std::string("nothing: the lookup fails and the game stops with ") + kNotFound;
+        return std::string("looking it up fails, and the game stops with ") + kNotFound;
     }
+    return "instead the game reads " + read;
 }
 
 // Reads every item of the file; false when the header is refused (its report is made).
@@ -400,8 +401,9 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
                            key + " up as \"" + threeDigits(std::stoi(key)) +
                            ":\" and never finds this record");
             }
-            if (i + 1 == file.items.size() && failingField(item)) {
-                report(file, start, ReportKind::error,
+            if (auto field = i + 1 == file.items.size() ? failingField(item) : std::nullopt) {
+                report(file, start + static_cast<std::uint64_t>(kFields[*field].column) - 1,
+                       ReportKind::error,
                        std::string("this last item is read for every cell without a record, "
                                    "and reading its fields fails (type mismatch): the game "
                                    "stops with ") +
@@ -460,7 +462,7 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
     }
     report(file, fieldOffset(record, field), ReportKind::warning,
            "the " + what + " leads to cell " + key +
-               ", which has no record: instead the game reads " + standInFor(file, target));
+               ", which has no record: " + standInFor(file, target));
     return std::nullopt;
 }
 
@@ -649,8 +651,7 @@ MazeCheck checkMaze(const std::string& path) {
         std::uint64_t startOffset = 0;
         if (start == records.end()) {
             report(file, 0, ReportKind::error,
-                   "no record for cell 001, where the game starts: instead it reads " +
-                       standInFor(file, 1));
+                   "no record for cell 001, where the game starts: " + standInFor(file, 1));
         } else {
             startOffset = start->start;
         }

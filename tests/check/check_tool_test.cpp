@@ -80,8 +80,8 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
              kNotAMaze,
          "1 error, 0 warnings, 0 notes; the game refuses the file", 1},
         {"no_cell_001.qrl",
-         "no_cell_001.qrl:1:1: error: no record for cell 001, where the game starts: instead it "
-         "reads the fields of cell 002's record (line 2)",
+         "no_cell_001.qrl:1:1: error: no record for cell 001, where the game starts: instead the "
+         "game reads the fields of cell 002's record (line 2)",
          "1 error, 0 warnings, 0 notes; the exit is 2 keys from the start", 1},
         {"trailing_blanks.qrl",
          "trailing_blanks.qrl:7:1: error: blanks after the last line end: the lookup of a cell "
