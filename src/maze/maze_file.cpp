@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "console/failure.h"
@@ -72,7 +73,7 @@ bool refill(MazeFile& maze) {
 
 // The next byte of data without consuming it (NUL bytes are consumed on the way, since they
 // are dropped wherever they stand), or -1 at the end of data, which sets the condition.
-int peekByte(MazeFile& maze) {
+int peekByteSlowly(MazeFile& maze) {
     if (maze.atEndOfData) {
         return -1;
     }
@@ -91,6 +92,16 @@ int peekByte(MazeFile& maze) {
             return byte;
         }
     }
+}
+
+inline int peekByte(MazeFile& maze) {
+    if (maze.position < maze.bufferFill && !maze.atEndOfData) {
+        unsigned char byte = maze.buffer[maze.position];
+        if (byte != kNul && byte != kEndMark) {
+            return byte;
+        }
+    }
+    return peekByteSlowly(maze);
 }
 
 // Makes the buffer hold at least one unread byte; false (and the end-of-data condition set) at
@@ -129,9 +140,7 @@ struct ItemText {
         std::size_t count = static_cast<std::size_t>(to - from);
         std::size_t room = kItemKeptLength - keptLength;
         std::size_t copied = count < room ? count : room;
-        for (std::size_t i = 0; i < copied; ++i) {
-            kept[keptLength + i] = static_cast<char>(from[i]);
-        }
+        std::memcpy(kept + keptLength, from, copied);
         keptLength += copied;
         const unsigned char* last = to;
         while (last > from && last[-1] == kBlank) {
