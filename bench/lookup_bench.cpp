@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -22,7 +23,7 @@ double secondsSince(Clock::time_point start) {
 
 // Each iteration makes one limit pass and one lookup pass over the same file, one after the
 // other, so that the ratio of the two holds on a noisy machine. The time shown is that of the
-// lookup; x_limit is the lookup's time divided by the limit's.
+// lookup; x_limit is the lookup's total time divided by the limit's.
 void lookupPass(benchmark::State& state, BenchFile file) {
     const std::string& path = benchFilePath(file);
     MazeFile maze = openMazeFile(path);
@@ -30,19 +31,26 @@ void lookupPass(benchmark::State& state, BenchFile file) {
     auto buffer = std::make_unique<unsigned char[]>(kMazeBufferSize);
     double limitSeconds = 0;
     double lookupSeconds = 0;
+    double fastestLimit = 1e9;
+    double fastestLookup = 1e9;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(limitPass(descriptor, buffer.get(), kMazeBufferSize));
-        limitSeconds += secondsSince(start);
+        double limit = secondsSince(start);
         start = Clock::now();
         // Cell 0 has no record in these files, so the search reads to the end.
         benchmark::DoNotOptimize(lookupCell(maze, 0));
-        double seconds = secondsSince(start);
-        lookupSeconds += seconds;
-        state.SetIterationTime(seconds);
+        double lookup = secondsSince(start);
+        state.SetIterationTime(lookup);
+        limitSeconds += limit;
+        lookupSeconds += lookup;
+        fastestLimit = std::min(fastestLimit, limit);
+        fastestLookup = std::min(fastestLookup, lookup);
     }
     close(descriptor);
     state.counters["x_limit"] = lookupSeconds / limitSeconds;
+    // The same ratio from the fastest pass of each, which a busy machine disturbs least.
+    state.counters["x_limit_best"] = fastestLookup / fastestLimit;
     state.counters["limit_ms"] =
         benchmark::Counter(limitSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -120,14 +120,15 @@ bool haveBytes(MazeFile& maze) {
 // The text of the item being read: its first characters, its length and, for an unquoted item,
 // its length up to the last character that is not a blank.
 struct ItemText {
-    char kept[kItemKeptLength];
+    char kept[32];
     std::size_t keptLength = 0;
     std::uint64_t length = 0;
     std::uint64_t trimmedLength = 0;
     bool leadingTrimmed = false;
 
     // Adds the bytes [from, to), removing blanks and tabs at the start of an unquoted item.
-    void add(const unsigned char* from, const unsigned char* to) {
+    // The buffer holds readable bytes up to `limit`.
+    void add(const unsigned char* from, const unsigned char* to, const unsigned char* limit) {
         if (!leadingTrimmed) {
             while (from < to && (*from == kBlank || *from == kTab)) {
                 ++from;
@@ -140,7 +141,11 @@ struct ItemText {
         std::size_t count = static_cast<std::size_t>(to - from);
         std::size_t room = kItemKeptLength - keptLength;
         std::size_t copied = count < room ? count : room;
-        std::memcpy(kept + keptLength, from, copied);
+        if (keptLength == 0 && limit - from >= 32) {
+            std::memcpy(kept, from, 32);  // one fixed-size copy; only `copied` bytes count
+        } else {
+            std::memcpy(kept + keptLength, from, copied);
+        }
         keptLength += copied;
         const unsigned char* last = to;
         while (last > from && last[-1] == kBlank) {
@@ -160,7 +165,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
         const unsigned char* stop = findControlOr(from, to, kQuote);
-        text.add(from, stop);
+        text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
             continue;
@@ -186,7 +191,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
         } else if (*stop == kEndMark) {
             maze.atEndOfData = true;
         } else {
-            text.add(stop, stop + 1);  // a line end or another control byte: part of the text
+            text.add(stop, stop + 1, to);  // a line end or another control byte: part of the text
             ++maze.position;
         }
     }
@@ -198,7 +203,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
         const unsigned char* stop = findControlOr(from, to, kComma);
-        text.add(from, stop);
+        text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
             continue;
@@ -231,7 +236,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
         } else if (byte == kEndMark) {
             maze.atEndOfData = true;
         } else {
-            text.add(stop, stop + 1);  // a tab or another control byte: part of the text
+            text.add(stop, stop + 1, to);  // a tab or another control byte: part of the text
             ++maze.position;
         }
     }
