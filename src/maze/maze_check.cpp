@@ -26,19 +26,9 @@ constexpr char kComma = ',';
 constexpr const char* kNotFound = "\"Maze not found. Quitting...\"";
 constexpr const char* kNotAMaze = "\"File is not a maze. Quitting...\"";
 
-// The seven fields of a record line: where they stand and what a maze author calls them.
-struct FieldPlace {
-    int column;
-    int width;
-    const char* name;
-};
-constexpr std::array<FieldPlace, 7> kFields = {{{6, 3, "north link"},
-                                                {10, 3, "south link"},
-                                                {14, 3, "west link"},
-                                                {18, 3, "east link"},
-                                                {22, 1, "door side"},
-                                                {23, 3, "door target"},
-                                                {27, 1, "exit side"}}};
+// What a maze author calls each field of a record line, in the order of recordFieldColumns.
+constexpr std::array<const char*, 7> kFieldNames = {
+    "north link", "south link", "west link", "east link", "door side", "door target", "exit side"};
 constexpr int kDoorSideField = 4;
 constexpr int kDoorTargetField = 5;
 constexpr int kExitSideField = 6;
@@ -353,11 +343,12 @@ struct UsedRecord {
 };
 
 std::uint64_t fieldOffset(const UsedRecord& record, int field) {
-    return record.start + static_cast<std::uint64_t>(kFields[field].column) - 1;
+    return record.start + static_cast<std::uint64_t>(recordFieldColumns[field].column) - 1;
 }
 
 std::string fieldShown(const MazeItem& item, int field) {
-    std::string text(fieldText(item.text, kFields[field].column, kFields[field].width));
+    std::string text(
+        fieldText(item.text, recordFieldColumns[field].column, recordFieldColumns[field].width));
     while (!text.empty() && text.back() == ' ') {
         text.pop_back();
     }
@@ -369,9 +360,10 @@ std::string fieldShown(const MazeItem& item, int field) {
 
 // Whether a field's value fails to read (a type mark behind a decimal point or exponent).
 std::optional<int> failingField(const MazeItem& item) {
-    for (int field = 0; field < static_cast<int>(kFields.size()); ++field) {
+    for (int field = 0; field < static_cast<int>(kFieldNames.size()); ++field) {
         try {
-            fieldValue(fieldText(item.text, kFields[field].column, kFields[field].width));
+            fieldValue(fieldText(item.text, recordFieldColumns[field].column,
+                                 recordFieldColumns[field].width));
         } catch (const Failure&) {
             return field;
         }
@@ -401,7 +393,8 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
                            ":\" and never finds this record");
             }
             if (auto field = i + 1 == file.items.size() ? failingField(item) : std::nullopt) {
-                report(file, start + static_cast<std::uint64_t>(kFields[*field].column) - 1,
+                report(file,
+                       start + static_cast<std::uint64_t>(recordFieldColumns[*field].column) - 1,
                        ReportKind::error,
                        std::string("this last item is read for every cell without a record, "
                                    "and reading its fields fails (type mismatch): the game "
@@ -428,7 +421,7 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
         UsedRecord record{key, std::stoi(key), &item, start, std::nullopt};
         if (auto field = failingField(item)) {
             report(file, fieldOffset(record, *field), ReportKind::error,
-                   std::string("the ") + kFields[*field].name + " \"" + fieldShown(item, *field) +
+                   std::string("the ") + kFieldNames[*field] + " \"" + fieldShown(item, *field) +
                        "\" cannot be read as a number (type mismatch): looking up cell " + key +
                        " stops the game with " + kNotFound);
         } else {
@@ -477,7 +470,7 @@ void checkFields(CheckedFile& file, const std::vector<UsedRecord>& records) {
                 continue;
             }
             int field = kLinkField[side];
-            auto found = checkTarget(file, records, record, field, target, kFields[field].name);
+            auto found = checkTarget(file, records, record, field, target, kFieldNames[field]);
             if (found && records[*found].fields &&
                 linkOnSide(*records[*found].fields, oppositeSide(side)) !=
                     static_cast<float>(record.cell)) {
