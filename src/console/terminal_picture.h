@@ -16,6 +16,7 @@ struct PictureLayout {
     int rows = 0;
     int left = 0;
     int top = 0;
+    friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 
 // Braille: each character cell shows 2 x 4 dots, so the whole screen takes 160 x 50 cells.
