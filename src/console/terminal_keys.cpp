@@ -16,7 +16,6 @@ constexpr int shiftBit = 1;
 constexpr int altBit = 2;
 constexpr int ctrlBit = 4;
 constexpr int capsLockBit = 64;
-constexpr int lockBits = 64 | 128;  // caps lock and num lock, reported by the protocol
 
 // A control sequence ESC [ (or ESC O) ... final byte, split into its parts.
 struct Sequence {
@@ -86,32 +85,29 @@ KeyEntry extended(std::uint8_t scanCode) {
     return {0, scanCode};
 }
 
-// A character code for a Unicode code point typed as text; none for code points outside the
-// printable 7-bit range (and the control codes the keys below give themselves).
+// The character code of a typed Unicode code point: U+0001..U+00FF are the codes 1..255 (as in
+// the window), 127 is the terminal's Backspace; others have no code.
 std::optional<KeyEntry> characterOf(int codePoint) {
-    if (codePoint >= 1 && codePoint <= 126) {
-        return character(static_cast<std::uint8_t>(codePoint));
-    }
     if (codePoint == 127) {
         return character(8);
+    }
+    if (codePoint >= 1 && codePoint <= 255) {
+        return character(static_cast<std::uint8_t>(codePoint));
     }
     return std::nullopt;
 }
 
-// The keys that legacy sequences and the keyboard protocol name the same way: arrows, Home and
-// End by their final byte, the rest by their number before '~'.
+// The keys that legacy sequences and the keyboard protocol name the same way: arrows, Home,
+// End and F1..F4 by their final byte, the rest by their number before '~'. As in the window,
+// only Ctrl changes them, and only where the console has a Ctrl code (Ctrl with Up or Down
+// is the plain arrow); Shift and Alt leave them as they are.
 std::optional<KeyEntry> cursorKey(char final, int modifiers) {
-    modifiers &= ~lockBits;
     bool ctrl = (modifiers & ctrlBit) != 0;
-    bool alt = (modifiers & altBit) != 0;
-    if (alt) {
-        return std::nullopt;
-    }
     switch (final) {
         case 'A':
-            return ctrl ? std::nullopt : std::optional(extended(scan::up));
+            return extended(scan::up);
         case 'B':
-            return ctrl ? std::nullopt : std::optional(extended(scan::down));
+            return extended(scan::down);
         case 'C':
             return extended(ctrl ? scan::ctrlRight : scan::right);
         case 'D':
@@ -124,19 +120,14 @@ std::optional<KeyEntry> cursorKey(char final, int modifiers) {
         case 'Q':
         case 'R':
         case 'S':
-            return modifiers != 0 ? std::nullopt
-                                  : std::optional(extended(scan::f1 + (final - 'P')));
+            return extended(static_cast<std::uint8_t>(scan::f1 + (final - 'P')));
         default:
             return std::nullopt;
     }
 }
 
 std::optional<KeyEntry> numberedKey(int number, int modifiers) {
-    modifiers &= ~lockBits;
     bool ctrl = (modifiers & ctrlBit) != 0;
-    if ((modifiers & altBit) != 0) {
-        return std::nullopt;
-    }
     switch (number) {
         case 1:
         case 7:
@@ -149,26 +140,21 @@ std::optional<KeyEntry> numberedKey(int number, int modifiers) {
         case 6:
             return extended(ctrl ? scan::ctrlPageDown : scan::pageDown);
         case 2:
-            return ctrl ? std::nullopt : std::optional(extended(scan::insert));
+            return extended(scan::insert);
         case 3:
-            return ctrl ? std::nullopt : std::optional(extended(scan::del));
+            return extended(scan::del);
+        case 23:
+            return extended(scan::f11);
+        case 24:
+            return extended(scan::f12);
         default:
             break;
-    }
-    if (modifiers != 0) {
-        return std::nullopt;
     }
     if (number >= 11 && number <= 15) {
         return extended(static_cast<std::uint8_t>(scan::f1 + number - 11));
     }
     if (number >= 17 && number <= 21) {
         return extended(static_cast<std::uint8_t>(scan::f1 + 5 + number - 17));
-    }
-    if (number == 23) {
-        return extended(scan::f11);
-    }
-    if (number == 24) {
-        return extended(scan::f12);
     }
     return std::nullopt;
 }
@@ -415,8 +401,11 @@ TerminalInput decodeTerminalInput(std::string_view bytes, bool moreMayFollow) {
             return typed(i, std::nullopt);
         }
     }
-    // A character beyond 7 bits: a key-down the console has no code for.
-    return typed(length, std::nullopt);
+    int codePoint = lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3f);
+    }
+    return typed(length, characterOf(codePoint));
 }
 
 std::size_t readTerminalAnswer(std::string_view bytes, TerminalAnswers& answers) {
