@@ -32,21 +32,10 @@ type_text "r"
 press Enter
 wait_for_no_text "What maze should I load?"
 
-# Each turn redraws the view; the screen holds no text while playing.
-turn() {
-    local before
-    before="$(pane_text)"
-    type_text "$1"
-    for _ in $(seq 100); do
-        [[ "$(pane_text)" != "$before" ]] && return 0
-        sleep 0.1
-    done
-    fail "the view did not change after $1"
-}
-turn w  # into cell 2, facing the wall
-turn D  # east: the corridor to cell 3 with the door at its end
-turn w  # into cell 3
-turn W  # through the door into cell 4, the exit ahead
+play_key w  # into cell 2, facing the wall
+play_key D  # east: the corridor to cell 3 with the door at its end
+play_key w  # into cell 3
+play_key W  # through the door into cell 4, the exit ahead
 type_text w
 wait_for_text "You have found the exit."
 wait_for_text "Congratulations!"

@@ -90,6 +90,18 @@ press() {
     tmux_ send-keys -t game "$@"
 }
 
+# Types one key of play and waits until the view has changed.
+play_key() {
+    local before
+    before="$(pane_text)"
+    type_text "$1"
+    for _ in $(seq 100); do
+        [[ "$(pane_text)" != "$before" ]] && return 0
+        sleep 0.1
+    done
+    fail "the view did not change after $1"
+}
+
 game_pid() {
     cat "$work/pid"
 }
