@@ -84,6 +84,26 @@ kill -s TERM "$(game_pid)"
 expect_end 0
 expect_main_screen
 
+# A stop gives the terminal back for the while; going on takes it again and redraws.
+begin ""
+kill -s TSTP "$(game_pid)"
+for _ in $(seq 100); do
+    [[ "$(tmux_ display-message -p -t game '#{alternate_on}')" == "0" ]] && break
+    sleep 0.1
+done
+expect_main_screen
+stty -a -F "$(tmux_ display-message -p -t game '#{pane_tty}')" | diff "$work/stty.before" - >&2 ||
+    fail "the terminal's settings were not given back while stopped"
+kill -s CONT "$(game_pid)"
+wait_for_text "What maze should I load?"
+type_text "hall"
+wait_for_text "What maze should I load? hall"
+press Enter
+wait_for_no_text "What maze should I load?"
+type_text q
+expect_end 0
+expect_main_screen
+
 # A crash gives the terminal back too, then ends as the signal does.
 for signal in SEGV ABRT; do
     begin hall
