@@ -120,12 +120,15 @@ void TerminalPlatform::measure() {
         columns_ = size.ws_col;
         rows_ = size.ws_row;
     }
-    if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
-        cellWidth_ = answers_.cellWidth;
-        cellHeight_ = answers_.cellHeight;
-    } else if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
+    // The window size is current after a resize (a font change included); the answer to the
+    // cell size query is from the start; otherwise the last known or the default size stands.
+    if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row && size.ws_col > 0 &&
+        size.ws_row > 0) {
         cellWidth_ = size.ws_xpixel / size.ws_col;
         cellHeight_ = size.ws_ypixel / size.ws_row;
+    } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
+        cellWidth_ = answers_.cellWidth;
+        cellHeight_ = answers_.cellHeight;
     }
 }
 

@@ -137,15 +137,18 @@ std::optional<KeyEntry> nextEntry(TerminalPlatform& platform) {
 }
 
 TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
+    // The fake terminal's cells are 10 x 20 pixels: a 4:3 image of 1573 x 1179 pixels fits
+    // 200 x 60 cells above the bottom row.
     struct Case {
         std::string_view answers;
         TerminalPlatform::Picture picture;
         std::string_view picturePrefix;
+        std::string_view placement;  // where and how large it is drawn
     };
     const Case cases[] = {
-        {plainTerminal, TerminalPlatform::Picture::Braille, "\xe2\xa0"},
-        {sixelTerminal, TerminalPlatform::Picture::Sixel, "\x1bP"},
-        {imageTerminal, TerminalPlatform::Picture::Kitty, "\x1b_Ga=T"},
+        {plainTerminal, TerminalPlatform::Picture::Braille, "\xe2\xa0", "\x1b[31;26H"},
+        {sixelTerminal, TerminalPlatform::Picture::Sixel, "\x1bP", "\"1;1;1573;1179#"},
+        {imageTerminal, TerminalPlatform::Picture::Kitty, "\x1b_Ga=T", ",c=158,r=59,"},
     };
     for (const Case& c : cases) {
         FakeTerminal terminal(200, 60, std::string(c.answers));
@@ -157,6 +160,7 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         platform.bell();
         std::string first = terminal.takeThroughBell();
         EXPECT_NE(first.find(c.picturePrefix), std::string::npos);
+        EXPECT_NE(first.find(c.placement), std::string::npos) << c.placement;
         // The same screen again sends nothing at all.
         platform.present(pixels);
         platform.bell();

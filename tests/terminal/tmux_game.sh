@@ -21,7 +21,7 @@ trap cleanup EXIT
 
 # The text rows the game shows, read back from the braille picture.
 screen_text() {
-    tmux_ capture-pane -p -t game | python3 "$here/screen_text.py" \
+    tmux_ capture-pane -p -t game | perl "$here/screen_text.pl" \
         "$QUARLOW_SOURCE_DIR/src/console/font.cpp"
 }
 
