@@ -17,7 +17,7 @@ constexpr int altBit = 2;
 constexpr int ctrlBit = 4;
 constexpr int capsLockBit = 64;
 
-// A control sequence ESC [ (or ESC O) ... final byte, split into its parts.
+// A control sequence ESC [ ... final byte, split into its parts.
 struct Sequence {
     std::size_t length = 0;  // 0: not finished yet
     bool malformed = false;
@@ -277,9 +277,6 @@ TerminalInput decodeCsi(std::string_view bytes, bool moreMayFollow) {
     switch (sequence.final) {
         case 'u': {
             int key = sequence.param(0, 0, 0);
-            if (eventType == 3) {
-                return {sequence.length, std::nullopt};
-            }
             bool modifierAlone = (key >= firstLockKey && key <= lastLockKey) ||
                                  (key >= firstModifierKey && key <= lastModifierKey);
             entry = modifierAlone ? std::nullopt : protocolKey(sequence, modifiers);
