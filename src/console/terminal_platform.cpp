@@ -95,6 +95,9 @@ void TerminalPlatform::askTerminal() {
     std::string early;
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
     while (!answers_.attributesSeen) {
+        // A signal meanwhile must not keep the wait awake; the size is measured afterwards
+        // and a quit stays noted.
+        takeSignals();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !readInput(static_cast<int>(left.count()))) {
             break;
