@@ -157,13 +157,13 @@ std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int
     return scaled;
 }
 
-std::string sixelImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
-    int width = layout.width;
-    int height = layout.height;
-    std::vector<std::uint8_t> scaled = scalePicture(pixels, width, height);
+std::string sixelImage(std::span<const std::uint8_t> scaled, int width, int top, int height) {
+    auto at = [&](int x, int y) { return scaled[static_cast<std::size_t>(top + y) * width + x]; };
     std::array<bool, 16> used{};
-    for (std::uint8_t colour : scaled) {
-        used[colour & 15] = true;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            used[at(x, y) & 15] = true;
+        }
     }
     std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
     for (int colour = 0; colour < 16; ++colour) {
@@ -182,7 +182,7 @@ std::string sixelImage(std::span<const std::uint8_t> pixels, const PictureLayout
         std::array<bool, 16> inBand{};
         for (int y = bandTop; y < bandTop + bandRows; ++y) {
             for (int x = 0; x < width; ++x) {
-                inBand[scaled[static_cast<std::size_t>(y) * width + x]] = true;
+                inBand[at(x, y) & 15] = true;
             }
         }
         bool firstColour = true;
@@ -194,7 +194,7 @@ std::string sixelImage(std::span<const std::uint8_t> pixels, const PictureLayout
             for (int x = 0; x < width; ++x) {
                 int bits = 0;
                 for (int r = 0; r < bandRows; ++r) {
-                    if (scaled[static_cast<std::size_t>(bandTop + r) * width + x] == colour) {
+                    if (at(x, bandTop + r) == colour) {
                         bits |= 1 << r;
                     }
                 }

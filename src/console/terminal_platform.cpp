@@ -129,9 +129,11 @@ void TerminalPlatform::measure() {
         size.ws_row > 0) {
         cellWidth_ = size.ws_xpixel / size.ws_col;
         cellHeight_ = size.ws_ypixel / size.ws_row;
+        cellSizeKnown_ = true;
     } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
         cellWidth_ = answers_.cellWidth;
         cellHeight_ = answers_.cellHeight;
+        cellSizeKnown_ = true;
     }
 }
 
@@ -157,6 +159,10 @@ void TerminalPlatform::draw(bool everything) {
         }
         out += brailleUpdate(shownCells_, cells, layout);
         shownCells_ = std::move(cells);
+    } else if (picture_ == Picture::Sixel) {
+        layout = imageLayout(columns_, rows_, cellWidth_, cellHeight_);
+        fresh = everything || !drawn_ || !(layout == shownLayout_);
+        out = sixelUpdate(layout, fresh);
     } else {
         layout = imageLayout(columns_, rows_, cellWidth_, cellHeight_);
         fresh = everything || !drawn_ || !(layout == shownLayout_);
@@ -164,17 +170,56 @@ void TerminalPlatform::draw(bool everything) {
             return;
         }
         if (fresh) {
-            out = picture_ == Picture::Kitty ? std::string(deleteImages) : std::string();
-            out += clearBlack;
+            out = std::string(deleteImages) + std::string(clearBlack);
         }
-        out += moveTo(layout.top, layout.left);
-        out +=
-            picture_ == Picture::Kitty ? kittyImage(pixels_, layout) : sixelImage(pixels_, layout);
+        out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
         shownPixels_ = pixels_;
     }
     shownLayout_ = layout;
     drawn_ = true;
     writeAll(output_, out);
+}
+
+// A sixel image can be drawn over part of the one before, from the top of any row of cells:
+// only the rows of cells that changed are sent. Without a known cell size the rows could
+// land off by some pixels, so then the whole image is sent.
+std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fresh) {
+    std::vector<std::uint8_t> scaled = scalePicture(pixels_, layout.width, layout.height);
+    std::string out;
+    if (fresh || !cellSizeKnown_) {
+        if (fresh) {
+            out = clearBlack;
+        }
+        if (fresh || scaled != shownScaled_) {
+            out += moveTo(layout.top, layout.left) +
+                   sixelImage(scaled, layout.width, 0, layout.height);
+        }
+        shownScaled_ = std::move(scaled);
+        return out;
+    }
+    auto rowChanged = [&](int row) {
+        std::size_t from = static_cast<std::size_t>(row) * cellHeight_ * layout.width;
+        std::size_t to =
+            std::min(scaled.size(), from + static_cast<std::size_t>(cellHeight_) * layout.width);
+        return !std::equal(scaled.begin() + from, scaled.begin() + to, shownScaled_.begin() + from);
+    };
+    for (int row = 0; row < layout.rows;) {
+        if (!rowChanged(row)) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < layout.rows && rowChanged(end)) {
+            ++end;
+        }
+        int top = row * cellHeight_;
+        int height = std::min(layout.height, end * cellHeight_) - top;
+        out +=
+            moveTo(layout.top + row, layout.left) + sixelImage(scaled, layout.width, top, height);
+        row = end;
+    }
+    shownScaled_ = std::move(scaled);
+    return out;
 }
 
 bool TerminalPlatform::readInput(int timeoutMs) {

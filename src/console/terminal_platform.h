@@ -15,7 +15,8 @@ namespace quarlow {
 // The console on the text terminal the game was started from. Opening the display asks the
 // terminal what it can do (with a short time-out) and shows the screen with the best of it:
 // an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise braille
-// cells, white on black. Only what changed is sent again; a resize redraws at once. Keys come
+// cells, white on black. Only what changed is sent again (braille cells, the rows of cells of
+// a sixel image, a whole graphics-protocol image); a resize redraws at once. Keys come
 // from the progressive keyboard protocol where the terminal speaks it (modifier keys alone
 // are key-downs, releases are not), otherwise each key that arrives is one key-down.
 // Closing the display, ending the process, the quit signals and the crash signals all give
@@ -50,6 +51,7 @@ private:
     void askTerminal();
     void measure();
     void draw(bool everything);
+    std::string sixelUpdate(const PictureLayout& layout, bool fresh);
     // Reads what has arrived, waiting at most `timeoutMs` (-1: until something arrives).
     // False when the terminal is gone.
     bool readInput(int timeoutMs);
@@ -69,7 +71,9 @@ private:
     int cellWidth_ = 8;
     int cellHeight_ = 16;
     std::vector<std::uint8_t> pixels_;       // the screen as last presented
+    bool cellSizeKnown_ = false;             // told by the terminal, not the default above
     std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
+    std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
     std::vector<std::uint8_t> shownCells_;   // the braille cells on the terminal
     PictureLayout shownLayout_;
     bool drawn_ = false;

@@ -264,7 +264,8 @@ TEST(TerminalSixel, DecodesBackToTheScaledScreen) {
     EXPECT_EQ(layout.height, 624);
     int width = 0;
     int height = 0;
-    Pixels decoded = decodeSixel(sixelImage(pixels, layout), width, height);
+    Pixels scaled = scalePicture(pixels, layout.width, layout.height);
+    Pixels decoded = decodeSixel(sixelImage(scaled, layout.width, 0, layout.height), width, height);
     ASSERT_EQ(width, layout.width);
     ASSERT_EQ(height, layout.height);
     // Every pixel painted (black included), and each one the screen pixel under it.
@@ -277,13 +278,27 @@ TEST(TerminalSixel, DecodesBackToTheScaledScreen) {
     }
 }
 
+TEST(TerminalSixel, AStripHoldsJustThoseRows) {
+    Pixels pixels = sampleScreen();
+    PictureLayout layout = imageLayout(120, 40, 8, 16);
+    Pixels scaled = scalePicture(pixels, layout.width, layout.height);
+    int width = 0;
+    int height = 0;
+    // Rows 160..196: a height that is no multiple of a sixel band.
+    Pixels decoded = decodeSixel(sixelImage(scaled, layout.width, 160, 37), width, height);
+    ASSERT_EQ(width, layout.width);
+    ASSERT_EQ(height, 37);
+    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), scaled.begin() + 160 * width));
+}
+
 TEST(TerminalSixel, ShrunkImageKeepsThinLines) {
     Pixels pixels = sampleScreen();
     PictureLayout layout = imageLayout(40, 12, 4, 8);  // 117 x 87: about a third
     int width = 0;
     int height = 0;
-    Pixels decoded = decodeSixel(sixelImage(pixels, layout), width, height);
-    ASSERT_EQ(decoded, scalePicture(pixels, width, height));
+    Pixels scaled = scalePicture(pixels, layout.width, layout.height);
+    Pixels decoded = decodeSixel(sixelImage(scaled, layout.width, 0, layout.height), width, height);
+    ASSERT_EQ(decoded, scaled);
     // The one-pixel top line of the box runs unbroken across the shrunk picture.
     int row = 10 * height / screenHeight;
     for (int x = 20 * width / screenWidth + 1; x < 299 * width / screenWidth; ++x) {

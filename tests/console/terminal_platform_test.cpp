@@ -165,7 +165,8 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         platform.present(pixels);
         platform.bell();
         EXPECT_EQ(terminal.takeThroughBell(), "");
-        // One more pixel: braille sends that one cell, an image is sent once more.
+        // One more pixel: braille sends that one cell, sixel that row of cells, the graphics
+        // protocol the whole image once more.
         pixels[150 * screenWidth + 160] = white;
         platform.present(pixels);
         platform.bell();
@@ -173,6 +174,10 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         if (c.picture == TerminalPlatform::Picture::Braille) {
             EXPECT_LE(changed.size(), 16u);
             EXPECT_GT(changed.size(), 0u);
+        } else if (c.picture == TerminalPlatform::Picture::Sixel) {
+            EXPECT_NE(changed.find(c.picturePrefix), std::string::npos);
+            EXPECT_NE(changed.find("\"1;1;1573;20#"), std::string::npos);
+            EXPECT_LT(changed.size(), first.size() / 4);
         } else {
             EXPECT_NE(changed.find(c.picturePrefix), std::string::npos);
         }
