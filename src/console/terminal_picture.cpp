@@ -157,8 +157,12 @@ std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int
     return scaled;
 }
 
-std::string sixelImage(std::span<const std::uint8_t> scaled, int width, int top, int height) {
-    auto at = [&](int x, int y) { return scaled[static_cast<std::size_t>(top + y) * width + x]; };
+std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region) {
+    int width = region.width;
+    int height = region.height;
+    auto at = [&](int x, int y) {
+        return scaled[static_cast<std::size_t>(region.top + y) * region.stride + region.left + x];
+    };
     std::array<bool, 16> used{};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -46,10 +46,19 @@ PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, 
 // the first colour other than black among the pixels it covers, so thin lines stay.
 std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width, int height);
 
-// A sixel image of the pixel rows [top, top + height) of a scaled picture (`width` colour
-// numbers a row), with the colours it uses as its palette; every pixel is painted, black
-// included. The cursor must stand where its top-left corner goes.
-std::string sixelImage(std::span<const std::uint8_t> scaled, int width, int top, int height);
+// Part of a picture: the rectangle of `width` x `height` pixels at (left, top) of a picture of
+// `stride` colour numbers a row.
+struct PictureRegion {
+    int stride = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A sixel image of that region of a scaled picture, with the colours it uses as its palette;
+// every pixel is painted, black included. The cursor must stand where its top-left corner goes.
+std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region);
 
 // The screen as a graphics-protocol image (RGB, compressed) that the terminal scales onto the
 // layout's cells; each one replaces the one before. The cursor must stand at its top-left

@@ -180,9 +180,10 @@ void TerminalPlatform::draw(bool everything) {
     writeAll(output_, out);
 }
 
-// A sixel image can be drawn over part of the one before, from the top of any row of cells:
-// only the rows of cells that changed are sent. Without a known cell size the rows could
-// land off by some pixels, so then the whole image is sent.
+// A sixel image can be drawn over part of the one before, from the top-left corner of any
+// cell: only the rectangle of cells that changed is sent, for each run of changed rows of
+// cells. Without a known cell size the parts could land off by some pixels, so then the
+// whole image is sent.
 std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fresh) {
     std::vector<std::uint8_t> scaled = scalePicture(pixels_, layout.width, layout.height);
     std::string out;
@@ -192,30 +193,47 @@ std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fres
         }
         if (fresh || scaled != shownScaled_) {
             out += moveTo(layout.top, layout.left) +
-                   sixelImage(scaled, layout.width, 0, layout.height);
+                   sixelImage(scaled, {layout.width, 0, 0, layout.width, layout.height});
         }
         shownScaled_ = std::move(scaled);
         return out;
     }
-    auto rowChanged = [&](int row) {
-        std::size_t from = static_cast<std::size_t>(row) * cellHeight_ * layout.width;
-        std::size_t to =
-            std::min(scaled.size(), from + static_cast<std::size_t>(cellHeight_) * layout.width);
-        return !std::equal(scaled.begin() + from, scaled.begin() + to, shownScaled_.begin() + from);
+    // The cell columns [first, last] that changed in a row of cells; none when first > last.
+    auto changedColumns = [&](int row) {
+        int first = layout.columns;
+        int last = -1;
+        int bottom = std::min(layout.height, (row + 1) * cellHeight_);
+        for (int y = row * cellHeight_; y < bottom; ++y) {
+            std::size_t start = static_cast<std::size_t>(y) * layout.width;
+            for (int x = 0; x < layout.width; ++x) {
+                if (scaled[start + x] != shownScaled_[start + x]) {
+                    first = std::min(first, x / cellWidth_);
+                    last = std::max(last, x / cellWidth_);
+                }
+            }
+        }
+        return std::pair{first, last};
     };
     for (int row = 0; row < layout.rows;) {
-        if (!rowChanged(row)) {
+        auto [first, last] = changedColumns(row);
+        if (first > last) {
             ++row;
             continue;
         }
         int end = row + 1;
-        while (end < layout.rows && rowChanged(end)) {
+        while (end < layout.rows) {
+            auto [nextFirst, nextLast] = changedColumns(end);
+            if (nextFirst > nextLast) {
+                break;
+            }
+            first = std::min(first, nextFirst);
+            last = std::max(last, nextLast);
             ++end;
         }
-        int top = row * cellHeight_;
-        int height = std::min(layout.height, end * cellHeight_) - top;
-        out +=
-            moveTo(layout.top + row, layout.left) + sixelImage(scaled, layout.width, top, height);
+        PictureRegion region{layout.width, first * cellWidth_, row * cellHeight_, 0, 0};
+        region.width = std::min(layout.width, (last + 1) * cellWidth_) - region.left;
+        region.height = std::min(layout.height, end * cellHeight_) - region.top;
+        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled, region);
         row = end;
     }
     shownScaled_ = std::move(scaled);

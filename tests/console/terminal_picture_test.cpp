@@ -265,7 +265,8 @@ TEST(TerminalSixel, DecodesBackToTheScaledScreen) {
     int width = 0;
     int height = 0;
     Pixels scaled = scalePicture(pixels, layout.width, layout.height);
-    Pixels decoded = decodeSixel(sixelImage(scaled, layout.width, 0, layout.height), width, height);
+    Pixels decoded = decodeSixel(
+        sixelImage(scaled, {layout.width, 0, 0, layout.width, layout.height}), width, height);
     ASSERT_EQ(width, layout.width);
     ASSERT_EQ(height, layout.height);
     // Every pixel painted (black included), and each one the screen pixel under it.
@@ -278,17 +279,23 @@ TEST(TerminalSixel, DecodesBackToTheScaledScreen) {
     }
 }
 
-TEST(TerminalSixel, AStripHoldsJustThoseRows) {
+TEST(TerminalSixel, APartHoldsJustThatRectangle) {
     Pixels pixels = sampleScreen();
     PictureLayout layout = imageLayout(120, 40, 8, 16);
     Pixels scaled = scalePicture(pixels, layout.width, layout.height);
     int width = 0;
     int height = 0;
-    // Rows 160..196: a height that is no multiple of a sixel band.
-    Pixels decoded = decodeSixel(sixelImage(scaled, layout.width, 160, 37), width, height);
-    ASSERT_EQ(width, layout.width);
+    // 37 rows: a height that is no multiple of a sixel band.
+    PictureRegion region{layout.width, 96, 160, 200, 37};
+    Pixels decoded = decodeSixel(sixelImage(scaled, region), width, height);
+    ASSERT_EQ(width, 200);
     ASSERT_EQ(height, 37);
-    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), scaled.begin() + 160 * width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            ASSERT_EQ(decoded[y * width + x], scaled[(160 + y) * layout.width + 96 + x])
+                << x << "," << y;
+        }
+    }
 }
 
 TEST(TerminalSixel, ShrunkImageKeepsThinLines) {
@@ -297,7 +304,8 @@ TEST(TerminalSixel, ShrunkImageKeepsThinLines) {
     int width = 0;
     int height = 0;
     Pixels scaled = scalePicture(pixels, layout.width, layout.height);
-    Pixels decoded = decodeSixel(sixelImage(scaled, layout.width, 0, layout.height), width, height);
+    Pixels decoded = decodeSixel(
+        sixelImage(scaled, {layout.width, 0, 0, layout.width, layout.height}), width, height);
     ASSERT_EQ(decoded, scaled);
     // The one-pixel top line of the box runs unbroken across the shrunk picture.
     int row = 10 * height / screenHeight;

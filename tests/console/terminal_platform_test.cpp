@@ -165,8 +165,8 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         platform.present(pixels);
         platform.bell();
         EXPECT_EQ(terminal.takeThroughBell(), "");
-        // One more pixel: braille sends that one cell, sixel that row of cells, the graphics
-        // protocol the whole image once more.
+        // One more pixel: braille sends that one cell, sixel the cells of the image under it,
+        // the graphics protocol the whole image once more.
         pixels[150 * screenWidth + 160] = white;
         platform.present(pixels);
         platform.bell();
@@ -176,7 +176,9 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
             EXPECT_GT(changed.size(), 0u);
         } else if (c.picture == TerminalPlatform::Picture::Sixel) {
             EXPECT_NE(changed.find(c.picturePrefix), std::string::npos);
-            EXPECT_NE(changed.find("\"1;1;1573;20#"), std::string::npos);
+            // The pixel, scaled to x 787..791 of the image (which starts at column 22), spans
+            // its cells 78 and 79 on row 44.
+            EXPECT_NE(changed.find("\x1b[45;100H\x1bP0;1;0q\"1;1;20;20#"), std::string::npos);
             EXPECT_LT(changed.size(), first.size() / 4);
         } else {
             EXPECT_NE(changed.find(c.picturePrefix), std::string::npos);

@@ -5,8 +5,8 @@ Usage: measure_picture_bytes.py BUILD_DIR MAZES_DIR MAZE KEYS [COLUMNS ROWS]
 
 Runs BUILD_DIR/quarlow on a pseudo-terminal of COLUMNS x ROWS cells of 10 x 20 pixels
 (160 x 50 unless given) that answers the game's queries as a braille-only terminal, a sixel
-terminal and a graphics-protocol terminal in turn; types MAZE and Enter, then each of KEYS,
-and prints the bytes written after each of them. Not a test: it reports figures only.
+terminal and a graphics-protocol terminal in turn; types MAZE key by key and Enter, then each
+of KEYS, and prints the bytes written after each of them. Not a test: it reports figures only.
 """
 import fcntl
 import os
@@ -64,7 +64,11 @@ def run(build, mazes, maze, keys, columns, rows, kind):
         return bytes(got)
 
     start = collect()
-    os.write(master, maze.encode() + b"\r")
+    typing = []
+    for char in maze:
+        os.write(master, char.encode())
+        typing.append(len(collect()))
+    os.write(master, b"\r")
     figures = [("first view", len(collect()))]
     for key in keys:
         os.write(master, key.encode())
@@ -73,18 +77,20 @@ def run(build, mazes, maze, keys, columns, rows, kind):
     game.wait()
     os.close(master)
     shutil.rmtree(folder)
-    return len(start), figures
+    return len(start), typing, figures
 
 
 def main():
     build, mazes, maze, keys = sys.argv[1:5]
     columns, rows = (int(sys.argv[5]), int(sys.argv[6])) if len(sys.argv) > 6 else (160, 50)
     for kind in ANSWERS:
-        start, figures = run(build, mazes, maze, keys, columns, rows, kind)
+        start, typing, figures = run(build, mazes, maze, keys, columns, rows, kind)
         turns = [size for _, size in figures[1:]]
-        print("%-8s %dx%d: title and prompt %d bytes; %s; per turn mean %d, max %d bytes" % (
-            kind, columns, rows, start, ", ".join("%s %d" % f for f in figures),
-            sum(turns) / max(1, len(turns)), max(turns, default=0)))
+        print("%-8s %dx%d: title and prompt %d bytes; typing %d bytes a key; %s; "
+              "per turn mean %d, max %d bytes" % (
+                  kind, columns, rows, start, sum(typing) / max(1, len(typing)),
+                  ", ".join("%s %d" % f for f in figures), sum(turns) / max(1, len(turns)),
+                  max(turns, default=0)))
 
 
 main()
