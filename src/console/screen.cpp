@@ -24,6 +24,11 @@ bool graphicsModeSet() {
     return graphicsMode;
 }
 
+void leaveGraphicsMode() {
+    attachedPlatform().closeDisplay();
+    graphicsMode = false;
+}
+
 void clearScreen() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});

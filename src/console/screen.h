@@ -28,6 +28,9 @@ using ScreenPixels = std::array<std::uint8_t, screenWidth * screenHeight>;
 // opened; nothing changes then.
 void setGraphicsMode();
 bool graphicsModeSet();
+// Gives the display back in the mode it had at the start (which clears the picture at once);
+// graphics mode is off afterwards.
+void leaveGraphicsMode();
 
 // Every pixel becomes the background colour; the text cursor goes to row 1, column 1.
 void clearScreen();
