@@ -146,12 +146,12 @@ void TerminalPlatform::draw(bool everything) {
     if (!open_ || pixels_.empty()) {
         return;
     }
+    PictureLayout layout = picture_ == Picture::Braille
+                               ? brailleLayout(columns_, rows_)
+                               : imageLayout(columns_, rows_, cellWidth_, cellHeight_);
+    bool fresh = everything || !drawn_ || !(layout == shownLayout_);
     std::string out;
-    PictureLayout layout;
-    bool fresh;
     if (picture_ == Picture::Braille) {
-        layout = brailleLayout(columns_, rows_);
-        fresh = everything || !drawn_ || !(layout == shownLayout_);
         std::vector<std::uint8_t> cells = brailleCells(pixels_, layout.columns, layout.rows);
         if (fresh) {
             out = clearBlack;
@@ -160,15 +160,8 @@ void TerminalPlatform::draw(bool everything) {
         out += brailleUpdate(shownCells_, cells, layout);
         shownCells_ = std::move(cells);
     } else if (picture_ == Picture::Sixel) {
-        layout = imageLayout(columns_, rows_, cellWidth_, cellHeight_);
-        fresh = everything || !drawn_ || !(layout == shownLayout_);
         out = sixelUpdate(layout, fresh);
-    } else {
-        layout = imageLayout(columns_, rows_, cellWidth_, cellHeight_);
-        fresh = everything || !drawn_ || !(layout == shownLayout_);
-        if (!fresh && pixels_ == shownPixels_) {
-            return;
-        }
+    } else if (fresh || pixels_ != shownPixels_) {
         if (fresh) {
             out = std::string(deleteImages) + std::string(clearBlack);
         }

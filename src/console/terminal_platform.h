@@ -15,7 +15,7 @@ namespace quarlow {
 // The console on the text terminal the game was started from. Opening the display asks the
 // terminal what it can do (with a short time-out) and shows the screen with the best of it:
 // an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise braille
-// cells, white on black. Only what changed is sent again (braille cells, the rows of cells of
+// cells, white on black. Only what changed is sent again (braille cells, the changed cells of
 // a sixel image, a whole graphics-protocol image); a resize redraws at once. Keys come
 // from the progressive keyboard protocol where the terminal speaks it (modifier keys alone
 // are key-downs, releases are not), otherwise each key that arrives is one key-down.
