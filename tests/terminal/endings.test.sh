@@ -11,7 +11,8 @@ write_maze hall <<'MAZE'
 MAZE
 printf 'not a maze\r\n' >"$work/MAZES/junk.qrl"
 
-# Starts a game and types REPLY at the prompt; with "play" it waits for the view.
+# Starts a game; unless REPLY is empty, types it at the prompt with Enter and waits until the
+# prompt is gone.
 begin() {
     tmux_ kill-server 2>/dev/null || true
     rm -f "$work/status" "$work/pid" "$work"/stty.*
