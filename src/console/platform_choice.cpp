@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "console/terminal_platform.h"
+
 namespace quarlow {
 
 namespace {
@@ -27,6 +29,9 @@ public:
 }  // namespace
 
 Platform& choosePlatform() {
+    if (Platform* terminal = openTerminalPlatform()) {
+        return *terminal;
+    }
     static NoDisplayPlatform noDisplay;
     return noDisplay;
 }
