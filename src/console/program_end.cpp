@@ -1,5 +1,7 @@
 #include "console/program_end.h"
 
+#include <cstdlib>
+
 #include "console/platform.h"
 
 namespace quarlow {
@@ -11,6 +13,7 @@ void endProgram(int exitStatus, std::string_view farewell) {
         platform.writeError(farewell);
     }
     platform.endProcess(exitStatus);
+    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
 }
 
 void reportUncaughtFailure(const Failure& failure) {

@@ -20,18 +20,26 @@ void setGraphicsMode() {
     setTextCursor({1, 1});
 }
 
-bool graphicsModeSet() { return graphicsMode; }
+bool graphicsModeSet() {
+    return graphicsMode;
+}
 
 void clearScreen() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
 }
 
-const ScreenPixels& screenPixels() { return pixels; }
+const ScreenPixels& screenPixels() {
+    return pixels;
+}
 
-std::uint8_t pixelAt(int x, int y) { return pixels[y * screenWidth + x]; }
+std::uint8_t pixelAt(int x, int y) {
+    return pixels[y * screenWidth + x];
+}
 
-void setPixel(int x, int y, std::uint8_t colour) { pixels[y * screenWidth + x] = colour; }
+void setPixel(int x, int y, std::uint8_t colour) {
+    pixels[y * screenWidth + x] = colour;
+}
 
 void showScreen() {
     if (graphicsMode) {

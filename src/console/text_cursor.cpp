@@ -6,8 +6,12 @@ namespace {
 TextCursor cursor;
 }
 
-TextCursor textCursor() { return cursor; }
+TextCursor textCursor() {
+    return cursor;
+}
 
-void setTextCursor(TextCursor newCursor) { cursor = newCursor; }
+void setTextCursor(TextCursor newCursor) {
+    cursor = newCursor;
+}
 
 }  // namespace quarlow
