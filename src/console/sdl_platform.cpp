@@ -134,8 +134,9 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
     }
     // Alt with a letter, unless the Alt key is the one that types other characters on this
     // layout (then the character it typed counts).
-    if (alt && letter &&
-        (typed.empty() || typed.front() == key || typed.front() == key - SDLK_a + 'A')) {
+    const bool typedTheLetter =
+        !typed.empty() && (typed.front() == key || typed.front() == key - SDLK_a + 'A');
+    if (alt && letter && (typedText.empty() || typedTheLetter)) {
         return {keyDown(extended(scan::altLetter(static_cast<char>(key))))};
     }
     switch (key) {
