@@ -26,8 +26,6 @@ constexpr std::uint8_t ctrlEnd = 117;
 constexpr std::uint8_t ctrlPageDown = 118;
 constexpr std::uint8_t ctrlHome = 119;
 constexpr std::uint8_t ctrlPageUp = 132;
-constexpr std::uint8_t ctrlUp = 141;
-constexpr std::uint8_t ctrlDown = 145;
 
 // Alt with a letter: the scan code of the letter's key position.
 constexpr std::uint8_t altLetter(char letter) {

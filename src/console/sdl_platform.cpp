@@ -38,15 +38,16 @@ KeyEntry extended(std::uint8_t scanCode) {
 }
 
 // The scan code of a key without a character; 0 for keys that have none. The keypad gives
-// its cursor keys when it types no digit (Num Lock off).
+// its cursor keys when it types no digit (Num Lock off). Ctrl with Up or Down has no code
+// of its own and gives the plain arrow.
 std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
     switch (key) {
         case SDLK_UP:
         case SDLK_KP_8:
-            return ctrl ? scan::ctrlUp : scan::up;
+            return scan::up;
         case SDLK_DOWN:
         case SDLK_KP_2:
-            return ctrl ? scan::ctrlDown : scan::down;
+            return scan::down;
         case SDLK_LEFT:
         case SDLK_KP_4:
             return ctrl ? scan::ctrlLeft : scan::left;
