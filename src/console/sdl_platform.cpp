@@ -399,8 +399,10 @@ int SdlPlatform::bellMillisecondsLeft() {
     }
     const std::uint64_t now = SDL_GetTicks64();
     if (now >= bellEndsAt_) {
-        // An open device keeps its audio thread busy, so it is closed between bells.
+        // An open device keeps its audio thread busy, and some audio drivers watch for new
+        // devices all the time: sound is shut down between bells.
         SDL_CloseAudioDevice(audio_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_ = 0;
         return 0;
     }
@@ -423,6 +425,7 @@ void SdlPlatform::bell() {
         wanted.samples = 512;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (audio_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             audioUnavailable_ = true;
             return;
         }
@@ -451,6 +454,7 @@ void SdlPlatform::pause(int milliseconds) {
 void SdlPlatform::closeDisplay() {
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_ = 0;
     }
     if (texture_ != nullptr) {
