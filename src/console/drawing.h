@@ -21,11 +21,14 @@ struct Figure {
 };
 
 // Draws a solid line in the foreground colour; both ends are included, coordinates round to
-// nearest with halves to even, and the part off the screen is clipped. The same pixels are
-// set whichever end comes first. Fails with "Illegal function call" before setGraphicsMode.
+// nearest with halves to even (values beyond -32768..32767 are held at those ends), and the
+// part off the screen is clipped: an end outside is moved to where the line crosses the edge,
+// its other coordinate rounded the same way. The same pixels are set whichever end comes
+// first. Fails with "Illegal function call" before setGraphicsMode.
 void drawLine(Point first, Point second);
 
-// Draws the outline of the rectangle with these opposite corners, in any order.
+// Draws the outline of the rectangle with these opposite corners, in any order: the corners
+// are rounded first, then each side is drawn and clipped as a line of its own.
 void drawBox(Point first, Point second);
 
 // While set, every figure drawn is also appended to `trace` (for tests); nullptr stops it.

@@ -10,17 +10,23 @@
 namespace quarlow {
 
 // Typed keys not yet read, oldest first. It holds at most this many; a key typed while it is
-// full is dropped.
+// full is dropped. Ctrl+Break enters as code 0 with scan code 0.
 constexpr std::size_t keyboardQueueCapacity = 15;
 const std::deque<KeyEntry>& keyboardQueue();
+// Empties the queue, keys that have arrived but were not yet collected included.
 void discardWaitingKeys();
 
-// Takes every event that has already arrived into the queue, without waiting.
+// Takes every event that has already arrived into the queue, without waiting. A quit event
+// among them ends the program (see nextKeyDown).
 void collectArrivedKeys();
 
-// The next key-down event, after collecting it into the queue. A quit event ends the program.
-// Shows the screen before it blocks.
+// Collects what has arrived, shows the screen, then blocks until the next key-down and
+// collects it into the queue too. A quit event (the window closed) ends the program at once
+// with exit status 0, or, while the end notice waits, as that ending would.
 PlatformEvent nextKeyDown();
+
+// Takes the oldest key out of the queue, waiting for one when none is waiting.
+KeyEntry waitForKey();
 
 // Waits for a key-down that happens after the call; keys already waiting do not end it and
 // nothing is taken out of the queue.

@@ -1,10 +1,11 @@
 #include "console/platform_choice.h"
 
-#include "console/sdl_platform.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "console/sdl_platform.h"
+#include "console/terminal_platform.h"
 
 namespace quarlow {
 
@@ -32,6 +33,9 @@ Platform& choosePlatform() {
     static SdlPlatform window;
     if (window.displayAvailable()) {
         return window;
+    }
+    if (Platform* terminal = openTerminalPlatform()) {
+        return *terminal;
     }
     static NoDisplayPlatform noDisplay;
     return noDisplay;

@@ -40,4 +40,31 @@ constexpr bool isAltLetter(std::uint8_t scanCode) {
            (scanCode >= 44 && scanCode <= 50);
 }
 
+// The extended keys the console recognises: those above and Alt with a letter.
+constexpr bool isKnownExtendedKey(std::uint8_t scanCode) {
+    switch (scanCode) {
+        case home:
+        case up:
+        case pageUp:
+        case left:
+        case right:
+        case end:
+        case down:
+        case pageDown:
+        case insert:
+        case del:
+        case ctrlLeft:
+        case ctrlRight:
+        case ctrlEnd:
+        case ctrlPageDown:
+        case ctrlHome:
+        case ctrlPageUp:
+        case f11:
+        case f12:
+            return true;
+        default:
+            return (scanCode >= f1 && scanCode <= f10) || isAltLetter(scanCode);
+    }
+}
+
 }  // namespace quarlow::scan

@@ -24,6 +24,11 @@ bool graphicsModeSet() {
     return graphicsMode;
 }
 
+void leaveGraphicsMode() {
+    attachedPlatform().closeDisplay();
+    graphicsMode = false;
+}
+
 void clearScreen() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
@@ -39,6 +44,10 @@ std::uint8_t pixelAt(int x, int y) {
 
 void setPixel(int x, int y, std::uint8_t colour) {
     pixels[y * screenWidth + x] = colour;
+}
+
+std::uint8_t* writablePixels() {
+    return pixels.data();
 }
 
 void showScreen() {

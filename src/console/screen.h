@@ -28,6 +28,9 @@ using ScreenPixels = std::array<std::uint8_t, screenWidth * screenHeight>;
 // opened; nothing changes then.
 void setGraphicsMode();
 bool graphicsModeSet();
+// Gives the display back in the mode it had at the start (which clears the picture at once);
+// graphics mode is off afterwards.
+void leaveGraphicsMode();
 
 // Every pixel becomes the background colour; the text cursor goes to row 1, column 1.
 void clearScreen();
@@ -36,6 +39,8 @@ const ScreenPixels& screenPixels();
 std::uint8_t pixelAt(int x, int y);
 // Sets one pixel; (x, y) must lie on the screen.
 void setPixel(int x, int y, std::uint8_t colour);
+// The screen's pixels for drawing many at a time: screenWidth * screenHeight colour numbers.
+std::uint8_t* writablePixels();
 
 // Hands the screen as it stands to the platform; every wait for the player calls it first.
 void showScreen();

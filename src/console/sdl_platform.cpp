@@ -185,6 +185,15 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
 }
 
 bool SdlPlatform::displayAvailable() {
+#if !defined(_WIN32) && !defined(__APPLE__)
+    // Without either variable no desktop session is there to answer, and asking SDL anyway
+    // would probe the console's graphics devices and print the complaints of the libraries
+    // it tries over the terminal the game is about to use.
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return false;
+    }
+#endif
     // SDL turns SIGINT and SIGTERM into a quit event, but only where they have their default
     // action; a game started in the background would otherwise ignore SIGINT.
     std::signal(SIGINT, SIG_DFL);

@@ -12,8 +12,31 @@ enum ViewPieceKind : int {
     DoorwayRight = 6,
 };
 
-// Draws one piece of the first-person view at `depth` (1 = the player's own cell). A kind
-// outside 1..6 draws nothing; a depth other than 1..4 is drawn with all insets 0.
+// The fixed rectangle the view is drawn in, the near end of the player's own cell: corners
+// (45, 0) and (275, 199), centre line x 160.
+struct ViewFrame {
+    float frameLeft = 45;
+    float frameTop = 0;
+    float frameWidth = 230;
+    float frameHeight = 199;
+};
+
+// Insets in pixels from the frame for the pieces of the cell at one depth: `farInset` to the
+// cell's far end, `doorInset` to the top of its doorways, and `sideDoorNear`, which with
+// `farInset` places a side doorway's post at their mean.
+struct DepthInsets {
+    float sideDoorNear = 0;
+    float farInset = 0;
+    float doorInset = 0;
+};
+
+// The insets of depth 1, 2, 3 or 4 exactly; every other depth has all insets 0.
+DepthInsets depthInsets(float depth);
+
+// Draws one piece of the first-person view at `depth` (1 = the player's own cell) through
+// drawLine and drawBox, with coordinates in single precision as computed, unrounded. A kind
+// outside 1..6 draws nothing; a depth other than 1..4 is drawn with all insets 0, and such
+// figures may reach beyond the screen.
 void drawViewPiece(float depth, float kind);
 
 }  // namespace quarlow

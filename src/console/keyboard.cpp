@@ -1,0 +1,88 @@
+#include "console/keyboard.h"
+
+#include "console/program_end.h"
+#include "console/scan_codes.h"
+#include "console/screen.h"
+
+namespace quarlow {
+
+namespace {
+
+std::deque<KeyEntry> queue;
+
+void collect(const PlatformEvent& event) {
+    if (event.kind == PlatformEvent::Kind::Quit) {
+        quitProgram();
+    }
+    std::optional<KeyEntry> entry = event.isBreak ? KeyEntry{0, 0} : event.entry;
+    if (entry && queue.size() < keyboardQueueCapacity) {
+        queue.push_back(*entry);
+    }
+}
+
+}  // namespace
+
+const std::deque<KeyEntry>& keyboardQueue() {
+    return queue;
+}
+
+void discardWaitingKeys() {
+    collectArrivedKeys();
+    queue.clear();
+}
+
+void collectArrivedKeys() {
+    while (auto event = attachedPlatform().pollEvent()) {
+        collect(*event);
+    }
+}
+
+PlatformEvent nextKeyDown() {
+    collectArrivedKeys();
+    showScreen();
+    PlatformEvent event = attachedPlatform().waitEvent();
+    collect(event);
+    return event;
+}
+
+KeyEntry waitForKey() {
+    collectArrivedKeys();
+    while (queue.empty()) {
+        nextKeyDown();
+    }
+    KeyEntry key = queue.front();
+    queue.pop_front();
+    return key;
+}
+
+void waitForKeyPress() {
+    nextKeyDown();
+}
+
+std::string readKey() {
+    collectArrivedKeys();
+    if (queue.empty()) {
+        return {};
+    }
+    KeyEntry key = queue.front();
+    queue.pop_front();
+    if (key.code != 0) {
+        return std::string(1, static_cast<char>(key.code));
+    }
+    if (!scan::isKnownExtendedKey(key.scan)) {
+        return {};
+    }
+    return {'\0', static_cast<char>(key.scan)};
+}
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 32);
+        }
+    }
+    return result;
+}
+
+}  // namespace quarlow

@@ -1,0 +1,43 @@
+#include "maze/cell_lookup.h"
+
+#include <cstring>
+#include <string>
+
+#include "maze/cell_key.h"
+#include "maze/field_value.h"
+
+namespace quarlow {
+
+const MazeItem& findCellItem(MazeFile& maze, CellId cell) {
+    rewindMazeFile(maze);
+    std::string searchKey = cellKey(cell) + ":";
+    while (!mazeFileAtEnd(maze)) {
+        const MazeItem& item = readMazeItem(maze);
+        if (item.length >= 4 && std::memcmp(item.text.data(), searchKey.data(), 4) == 0) {
+            break;
+        }
+    }
+    return maze.recordText;
+}
+
+CellRecord parseCellRecord(std::string_view item) {
+    auto field = [item](int index) {
+        const FieldColumns& place = recordFieldColumns[index];
+        return fieldValue(fieldText(item, place.column, place.width));
+    };
+    CellRecord record;
+    record.north = field(0);
+    record.south = field(1);
+    record.west = field(2);
+    record.east = field(3);
+    record.doorSide = field(4);
+    record.doorTarget = field(5);
+    record.exitSide = field(6);
+    return record;
+}
+
+CellRecord lookupCell(MazeFile& maze, CellId cell) {
+    return parseCellRecord(findCellItem(maze, cell).text);
+}
+
+}  // namespace quarlow

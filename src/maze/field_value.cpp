@@ -1,0 +1,152 @@
+#include "maze/field_value.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "console/failure.h"
+
+namespace quarlow {
+
+namespace {
+
+bool isIgnorable(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hexDigit(char c) {
+    if (isDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// The value of the text behind "&": &H hexadecimal, &O or & alone octal. Blanks end it.
+double radixValue(std::string_view text) {
+    std::size_t at = 0;
+    int radix = 8;
+    if (at < text.size() && (text[at] == 'H' || text[at] == 'h')) {
+        radix = 16;
+        ++at;
+    } else if (at < text.size() && (text[at] == 'O' || text[at] == 'o')) {
+        ++at;
+    }
+    double value = 0;
+    for (; at < text.size(); ++at) {
+        int digit = hexDigit(text[at]);
+        if (digit < 0 || digit >= radix) {
+            break;
+        }
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string_view fieldText(std::string_view item, int column, int width) {
+    if (column < 1 || width < 1 || static_cast<std::size_t>(column) > item.size()) {
+        return {};
+    }
+    return item.substr(static_cast<std::size_t>(column) - 1, static_cast<std::size_t>(width));
+}
+
+float fieldValue(std::string_view text) {
+    std::size_t at = 0;
+    auto skipIgnorable = [&] {
+        while (at < text.size() && isIgnorable(text[at])) {
+            ++at;
+        }
+    };
+    auto next = [&] { return at < text.size() ? text[at] : '\0'; };
+
+    skipIgnorable();
+    if (next() == '&') {
+        return static_cast<float>(radixValue(text.substr(at + 1)));
+    }
+
+    bool negative = false;
+    if (next() == '+' || next() == '-') {
+        negative = next() == '-';
+        ++at;
+    }
+    // The number is gathered without its blanks into a form that from_chars reads exactly.
+    std::string mantissa = "0";
+    bool anyDigit = false;
+    bool point = false;
+    for (;;) {
+        skipIgnorable();
+        char c = next();
+        if (isDigit(c)) {
+            mantissa += c;
+            anyDigit = true;
+        } else if (c == '.' && !point) {
+            mantissa += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++at;
+    }
+    if (point) {
+        mantissa += '0';
+    }
+    bool exponentMark = false;
+    long exponent = 0;
+    char c = next();
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+        exponentMark = true;
+        ++at;
+        skipIgnorable();
+        bool negativeExponent = false;
+        if (next() == '+' || next() == '-') {
+            negativeExponent = next() == '-';
+            ++at;
+        }
+        for (;;) {
+            skipIgnorable();
+            if (!isDigit(next())) {
+                break;
+            }
+            // Far beyond the range of a double; capped so that the count cannot overflow.
+            if (exponent < 100000) {
+                exponent = exponent * 10 + (next() - '0');
+            }
+            ++at;
+        }
+        if (negativeExponent) {
+            exponent = -exponent;
+        }
+    }
+    char mark = next();
+    if ((mark == '%' || mark == '&') && (point || exponentMark)) {
+        throw Failure("Type mismatch");
+    }
+    if (!anyDigit) {
+        return 0;
+    }
+    std::string number = mantissa + "e" + std::to_string(exponent);
+    double value = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        value = exponent > 0 ? HUGE_VAL : 0;
+    }
+    if (value == 0) {
+        return 0;
+    }
+    if (value > 3.5e38) {
+        value = HUGE_VAL;  // beyond every single-precision number
+    }
+    return static_cast<float>(negative ? -value : value);
+}
+
+}  // namespace quarlow

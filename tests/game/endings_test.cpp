@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "headless_game.h"
+
+namespace quarlow {
+namespace {
+
+const std::string notFound = "Maze not found. Quitting...";
+const std::string notAMaze = "File is not a maze. Quitting...";
+
+struct Ending {
+    std::string name;
+    std::function<void(HeadlessGame&)> prepare;
+    std::string reply;  // typed at the prompt, Enter added
+    std::string keys;   // then one key per turn
+    int status;
+    std::string message;  // on the screen at the end and on standard error ("" for none)
+    int messageRow;
+};
+
+// Cell 1 looks north at cell 2; cell 2's east link 1E3 is a cell that has no key, so the
+// walk fails when the player at 2 looks east, in the third turn.
+void writeFailingMaze(HeadlessGame& game) {
+    game.writeMaze("broken", {
+                                 "[MAZE]",
+                                 "001: 002 000 000 000 0000 0",
+                                 "002: 000 001 000 1E3 0000 0",
+                             });
+}
+
+void writeExitMaze(HeadlessGame& game) {
+    game.writeMaze("out", {"[MAZE]", "001: 000 000 000 000 0000 1"});
+}
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
+class Endings : public testing::TestWithParam<Ending> {};
+
+TEST_P(Endings, EndWithTheirStatusAndMessage) {
+    const Ending& ending = GetParam();
+    HeadlessGame game;
+    ending.prepare(game);
+    game.platform.pressText(ending.reply + "\r");
+    game.platform.pressText(ending.keys);
+    EXPECT_EQ(game.run(), ending.status);
+    if (ending.message.empty()) {
+        EXPECT_EQ(game.platform.errorText, "");
+    } else {
+        EXPECT_EQ(screenRow(screenPixels(), ending.messageRow).substr(0, ending.message.size()),
+                  ending.message);
+        EXPECT_NE(game.platform.errorText.find(ending.message), std::string::npos)
+            << game.platform.errorText;
+    }
+    EXPECT_FALSE(game.platform.displayOpen);
+}
+
+// The message of a maze that cannot be loaded stands below the reply, in row 4; a failure
+// during the turn loop is printed in the top row over the view.
+INSTANTIATE_TEST_SUITE_P(
+    Game, Endings,
+    testing::Values(
+        Ending{"QuitAtOnce", writeExitMaze, "out", "q", 0, "", 0},
+        Ending{"ReplyWithBlanksAround", writeExitMaze, "  out  ", "q", 0, "", 0},
+        Ending{"QuotedReplyWithAComma",
+               [](HeadlessGame& game) { game.writeMaze("a, b", {"[MAZE]"}); }, "\"a, b\"", "q", 0,
+               "", 0},
+        Ending{"HeaderWithBlanksAndMoreItems",
+               [](HeadlessGame& game) { game.writeMaze("spaced", {"  [MAZE]  ,more"}); }, "spaced",
+               "q", 0, "", 0},
+        Ending{"LetterCaseOfTheNameKept", writeExitMaze, "OUT", "", 1, notFound, 4},
+        Ending{"Win", writeExitMaze, "out", "wx", 0, "", 0},
+        Ending{"MissingMaze", writeExitMaze, "nowhere", "", 1, notFound, 4},
+        Ending{"MissingMazesFolder", [](HeadlessGame& game) { game.removeMazesFolder(); }, "out",
+               "", 1, notFound, 4},
+        Ending{"EmptyFile", [](HeadlessGame& game) { game.writeMazeBytes("empty", ""); }, "empty",
+               "", 1, notFound, 4},
+        Ending{"FailureDuringTheTurnLoop", writeFailingMaze, "broken", "wd", 1, notFound, 1},
+        Ending{"HeaderInLowerCase",
+               [](HeadlessGame& game) {
+                   game.writeMaze("lower", {"[maze]", "001: 000"});
+               },
+               "lower", "", 1, notAMaze, 4},
+        Ending{"EmptyFirstLine",
+               [](HeadlessGame& game) {
+                   game.writeMaze("blank", {"", "[MAZE]"});
+               },
+               "blank", "", 1, notAMaze, 4}),
+    [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+TEST(Endings, FailureBeforeTheTrapIsArmedGetsTheUncaughtReport) {
+    HeadlessGame game;
+    writeExitMaze(game);
+    game.platform.canOpenDisplay = false;
+    game.platform.pressText("out\rq");
+    EXPECT_EQ(game.run(), 1);
+    EXPECT_NE(game.platform.errorText.find("Illegal function call"), std::string::npos);
+    EXPECT_EQ(game.platform.errorText.find(notFound), std::string::npos);
+}
+
+TEST(Endings, WinWaitsForOneKeyAfterTheMessages) {
+    HeadlessGame game;
+    writeExitMaze(game);
+    game.platform.pressText("out\rw");
+    int waitsAfterTheWin = 0;
+    game.platform.onWait = [&](HeadlessPlatform& platform) {
+        EXPECT_EQ(shownRow(platform, 1), "You have found the exit.");
+        if (++waitsAfterTheWin == 1) {
+            platform.pressModifier();  // any key-down ends the wait, Shift alone too
+        }
+    };
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_EQ(waitsAfterTheWin, 1);
+}
+
+}  // namespace
+}  // namespace quarlow
