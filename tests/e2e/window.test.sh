@@ -9,73 +9,20 @@ set -euo pipefail
 title="Quarlow v0.20b"
 prompt="What maze should I load? "
 
-# Captures the window and reads the screen from where the picture should lie in it. Writes
-# the cells to $1 and leaves the capture in $work/shot.png.
-read_screen() {
-    capture "$work/shot.png"
-    local width height
-    read -r width height < <(identify -format '%w %h\n' "$work/shot.png")
-    read -r pic_x pic_y pic_w pic_h < <(expected_picture "$width" "$height")
-    read_cells "$work/shot.png" "$pic_x" "$pic_y" "$pic_w" "$pic_h" >"$1"
-}
-
-# Whether row $2 of the cells $1, from column $3 on, shows the text $4 as far as the cells
-# tell without knowing the font: a blank cell for each blank, lit pixels for every other
-# character.
-shows_text() {
-    awk -v row="$2" -v from="$3" -v text="$4" -v blank="$blank_cell" '
-        NR == row {
-            for (i = 1; i <= length(text); i++) {
-                if ((substr(text, i, 1) == " ") != ($(from + i - 1) == blank)) { exit 1 }
-            }
-            found = 1
-        }
-        END { exit found ? 0 : 1 }' "$1"
-}
-
-# Whether row $2 of the cells $1 is blank from column $3 to the end of the row.
-blank_from() {
-    awk -v row="$2" -v from="$3" -v blank="$blank_cell" '
-        NR == row { for (c = from; c <= NF; c++) if ($c != blank) exit 1; found = 1 }
-        END { exit found ? 0 : 1 }' "$1"
-}
-
 # Whether the cells $1 show the start screen with the reply $2 typed behind the prompt and
 # the input position marked behind it: the title on row 1, a credit line on row 2, the
-# prompt on row 3, nothing below. Equal letters give equal cells, so the typed reply (made of
-# letters of the title) must repeat the title's cells, and the prompt's letters those of the
-# title.
+# prompt with the reply on row 3, nothing below.
 shows_prompt_with_reply() {
-    local cells="$1" reply="$2" i
-    shows_text "$cells" 1 1 "$title" && blank_from "$cells" 1 $((${#title} + 1)) || return 1
+    local cells="$1" reply="$2" row
+    shows_lines "$cells" 1 "$title" 3 "$prompt$reply" || return 1
+    blank_from "$cells" 1 $((${#title} + 1)) || return 1
     ! blank_from "$cells" 2 1 || return 1
-    shows_text "$cells" 3 1 "$prompt" || return 1
-    [ "$(cell "$cells" 3 3)" = "$(cell "$cells" 1 3)" ] || return 1   # a
-    [ "$(cell "$cells" 3 14)" = "$(cell "$cells" 1 2)" ] || return 1  # u
-    [ "$(cell "$cells" 3 13)" = "$(cell "$cells" 1 6)" ] || return 1  # o
-    [ "$(cell "$cells" 3 15)" = "$(cell "$cells" 1 5)" ] || return 1  # l
-    for ((i = 0; i < ${#reply}; i++)); do
-        local at="${title%%"${reply:i:1}"*}"
-        [ "$(cell "$cells" 3 $((26 + i)))" = "$(cell "$cells" 1 $((${#at} + 1)))" ] || return 1
-    done
-    local mark=$((26 + ${#reply}))
+    local mark=$((${#prompt} + ${#reply} + 1))
     [ "$(cell "$cells" 3 "$mark")" = "$full_cell" ] && blank_from "$cells" 3 $((mark + 1)) ||
         return 1
-    local row
     for row in $(seq 4 25); do
         blank_from "$cells" "$row" 1 || return 1
     done
-}
-
-# Reads the screen until the check "$@" holds, for up to 10 s.
-until_screen() {
-    local tries
-    for tries in $(seq 50); do
-        read_screen "$work/cells"
-        "$@" "$work/cells" && return 0
-        sleep 0.2
-    done
-    return 1
 }
 
 prompt_shows() { shows_prompt_with_reply "$2" "$1"; }

@@ -177,3 +177,65 @@ full_cell=ffffffffffffffff
 cell() {
     awk -v row="$2" -v column="$3" 'NR == row { print $column }' "$1"
 }
+
+# Whether row $2 of the cells $1 is blank from column $3 to the end of the row.
+blank_from() {
+    awk -v row="$2" -v from="$3" -v blank="$blank_cell" '
+        NR == row { for (c = from; c <= NF; c++) if ($c != blank) exit 1; found = 1 }
+        END { exit found ? 0 : 1 }' "$1"
+}
+
+# Whether the cells $1 show the texts given as pairs ROW TEXT ($2 $3, $4 $5, ...), each from
+# column 1 of its row, as far as the cells tell without knowing the font: a blank cell for
+# each blank and lit pixels for every other character, equal cells for equal characters and
+# different cells for different ones, across all the texts.
+shows_lines() {
+    local cells="$1"
+    shift
+    local wanted="$work/wanted"
+    : >"$wanted"
+    while [ $# -ge 2 ]; do
+        printf '%s\t%s\n' "$1" "$2" >>"$wanted"
+        shift 2
+    done
+    awk -v blank="$blank_cell" '
+        FNR == NR { split($0, part, "\t"); n++; row[n] = part[1]; text[n] = part[2]; next }
+        { for (c = 1; c <= NF; c++) shown[FNR, c] = $c }
+        END {
+            for (i = 1; i <= n; i++) {
+                for (c = 1; c <= length(text[i]); c++) {
+                    ch = substr(text[i], c, 1)
+                    got = shown[row[i], c]
+                    if ((ch == " ") != (got == blank)) exit 1
+                    if (ch == " ") continue
+                    if ((ch in glyph) && glyph[ch] != got) exit 1
+                    if ((got in character) && character[got] != ch) exit 1
+                    glyph[ch] = got
+                    character[got] = ch
+                }
+            }
+        }' "$wanted" "$cells"
+}
+
+# Captures the window and reads the screen from where the picture should lie in it. Writes
+# the cells to $1, leaves the capture in $work/shot.png and the picture's place in pic_x,
+# pic_y, pic_w and pic_h.
+read_screen() {
+    capture "$work/shot.png"
+    local width height
+    read -r width height < <(identify -format '%w %h\n' "$work/shot.png")
+    read -r pic_x pic_y pic_w pic_h < <(expected_picture "$width" "$height")
+    read_cells "$work/shot.png" "$pic_x" "$pic_y" "$pic_w" "$pic_h" >"$1"
+}
+
+# Reads the screen into $work/cells until the check "$@" holds for it (the cells file is its
+# last argument), for up to 10 s.
+until_screen() {
+    local tries
+    for tries in $(seq 50); do
+        read_screen "$work/cells"
+        "$@" "$work/cells" && return 0
+        sleep 0.2
+    done
+    return 1
+}
