@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "console/sdl_platform.h"
 #include "console/terminal_platform.h"
 
 namespace quarlow {
@@ -29,6 +30,10 @@ public:
 }  // namespace
 
 Platform& choosePlatform() {
+    static SdlPlatform window;
+    if (window.displayAvailable()) {
+        return window;
+    }
     if (Platform* terminal = openTerminalPlatform()) {
         return *terminal;
     }
