@@ -53,11 +53,12 @@ for size in "1200 600" "600 900" "1001 751" "960 720"; do
         fail "in a window of $want_w x $want_h the screen is not shown at $(expected_picture "$want_w" "$want_h")"
     read -r width height < <(identify -format '%w %h\n' "$work/shot.png")
     [ "$width $height" = "$want_w $want_h" ] || fail "the window is $width x $height, not $size"
-    all_black "$work/shot.png" 0 0 "$pic_x" "$height" &&
+    if ! { all_black "$work/shot.png" 0 0 "$pic_x" "$height" &&
         all_black "$work/shot.png" $((pic_x + pic_w)) 0 $((width - pic_x - pic_w)) "$height" &&
         all_black "$work/shot.png" 0 0 "$width" "$pic_y" &&
-        all_black "$work/shot.png" 0 $((pic_y + pic_h)) "$width" $((height - pic_y - pic_h)) ||
+        all_black "$work/shot.png" 0 $((pic_y + pic_h)) "$width" $((height - pic_y - pic_h)); }; then
         fail "the bars around the picture in a window of $size are not black"
+    fi
 done
 
 # Closing the window ends the game as Q does.
