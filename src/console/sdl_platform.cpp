@@ -39,7 +39,7 @@ KeyEntry extended(std::uint8_t scanCode) {
 
 // The scan code of a key without a character; 0 for keys that have none. The keypad gives
 // its cursor keys when it types no digit (Num Lock off). Ctrl with Up or Down has no code
-// of its own and gives the plain arrow.
+// of its own and gives the plain arrow. F11 never gets here: it belongs to the window.
 std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
     switch (key) {
         case SDLK_UP:
@@ -72,8 +72,6 @@ std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
         case SDLK_DELETE:
         case SDLK_KP_PERIOD:
             return scan::del;
-        case SDLK_F11:
-            return scan::f11;
         case SDLK_F12:
             return scan::f12;
         default:
