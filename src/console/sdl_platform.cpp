@@ -365,7 +365,7 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
         }
         SDL_Event event;
         if (SDL_PollEvent(&event) == 0) {
-            bellMillisecondsLeft();
+            stopBellWhenDone();
             return std::nullopt;
         }
         if (auto taken = takeEvent(event)) {
@@ -384,7 +384,7 @@ PlatformEvent SdlPlatform::waitEvent() {
             return {PlatformEvent::Kind::Quit, std::nullopt, false};
         }
         SDL_Event event;
-        const int bellLeft = bellMillisecondsLeft();
+        const int bellLeft = stopBellWhenDone();
         if (bellLeft > 0) {
             if (SDL_WaitEventTimeout(&event, bellLeft) == 0) {
                 continue;
@@ -400,7 +400,7 @@ PlatformEvent SdlPlatform::waitEvent() {
     }
 }
 
-int SdlPlatform::bellMillisecondsLeft() {
+int SdlPlatform::stopBellWhenDone() {
     if (audio_ == 0) {
         return 0;
     }
