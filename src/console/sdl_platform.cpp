@@ -39,7 +39,7 @@ KeyEntry extended(std::uint8_t scanCode) {
 
 // The scan code of a key without a character; 0 for keys that have none. The keypad gives
 // its cursor keys when it types no digit (Num Lock off). Ctrl with Up or Down has no code
-// of its own and gives the plain arrow.
+// of its own and gives the plain arrow. F11 never gets here: it belongs to the window.
 std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
     switch (key) {
         case SDLK_UP:
@@ -72,8 +72,6 @@ std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
         case SDLK_DELETE:
         case SDLK_KP_PERIOD:
             return scan::del;
-        case SDLK_F11:
-            return scan::f11;
         case SDLK_F12:
             return scan::f12;
         default:
@@ -367,7 +365,7 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
         }
         SDL_Event event;
         if (SDL_PollEvent(&event) == 0) {
-            bellMillisecondsLeft();
+            stopBellWhenDone();
             return std::nullopt;
         }
         if (auto taken = takeEvent(event)) {
@@ -386,7 +384,7 @@ PlatformEvent SdlPlatform::waitEvent() {
             return {PlatformEvent::Kind::Quit, std::nullopt, false};
         }
         SDL_Event event;
-        const int bellLeft = bellMillisecondsLeft();
+        const int bellLeft = stopBellWhenDone();
         if (bellLeft > 0) {
             if (SDL_WaitEventTimeout(&event, bellLeft) == 0) {
                 continue;
@@ -402,7 +400,7 @@ PlatformEvent SdlPlatform::waitEvent() {
     }
 }
 
-int SdlPlatform::bellMillisecondsLeft() {
+int SdlPlatform::stopBellWhenDone() {
     if (audio_ == 0) {
         return 0;
     }

@@ -42,9 +42,10 @@ until_screen shows_a_view || fail "no view of the maze after the name"
 
 # A key that arrives while the game is still drawing waits in the queue for the next
 # key-down (the turn loop waits for a new key press), so the keys go one at a time.
+lower="${path,,}"
 keys=()
-for ((i = 0; i < ${#path}; i++)); do
-    keys+=("$(tr 'A-Z' 'a-z' <<<"${path:i:1}")")
+for ((i = 0; i < ${#lower}; i++)); do
+    keys+=("${lower:i:1}")
 done
 xdo key --delay 250 "${keys[@]}"
 until_screen win_shows || fail "the win sequence does not show after the path $path"

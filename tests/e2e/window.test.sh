@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real game in its window under a virtual X server: the title, the credit line and the
-# prompt; a typed reply behind the prompt; the picture at 4:3 in resized windows with black
-# bars; the full-screen keys kept from the game; and the ways out through the window (closing
-# it, SIGTERM, SIGINT: exit status 0; a file that is no maze: exit status 1).
+# prompt; a typed reply behind the prompt, edited with the line editor's keys; the picture at
+# 4:3 in resized windows with black bars; the full-screen keys kept from the game; and the
+# ways out through the window (closing it, SIGTERM, SIGINT: exit status 0; a file that is no
+# maze: exit status 1).
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
@@ -53,12 +54,23 @@ for size in "1200 600" "600 900" "1001 751" "960 720"; do
         fail "in a window of $want_w x $want_h the screen is not shown at $(expected_picture "$want_w" "$want_h")"
     read -r width height < <(identify -format '%w %h\n' "$work/shot.png")
     [ "$width $height" = "$want_w $want_h" ] || fail "the window is $width x $height, not $size"
-    all_black "$work/shot.png" 0 0 "$pic_x" "$height" &&
+    if ! { all_black "$work/shot.png" 0 0 "$pic_x" "$height" &&
         all_black "$work/shot.png" $((pic_x + pic_w)) 0 $((width - pic_x - pic_w)) "$height" &&
         all_black "$work/shot.png" 0 0 "$width" "$pic_y" &&
-        all_black "$work/shot.png" 0 $((pic_y + pic_h)) "$width" $((height - pic_y - pic_h)) ||
+        all_black "$work/shot.png" 0 $((pic_y + pic_h)) "$width" $((height - pic_y - pic_h)); }; then
         fail "the bars around the picture in a window of $size are not black"
+    fi
 done
+
+# The editing keys without a character reach the line editor: Home and Delete take the first
+# letter away, End goes back behind the text, and a letter typed in insert mode two places
+# before the end goes in between.
+xdo key Home Delete End
+until_screen prompt_shows "uarlow" || fail "Home, Delete and End do not edit the reply"
+xdo key Left Left Insert
+xdo type Q
+xdo key End
+until_screen prompt_shows "uarlQow" || fail "Left and Insert do not edit the reply"
 
 # Closing the window ends the game as Q does.
 x_client "$work/close_window" "$window"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # (variables set here are read by the tests that source it)
 # Helpers for the tests that drive the real game in a window under a virtual X server.
 # Source it from a test; it needs QUARLOW_SOURCE_DIR and QUARLOW_BUILD_DIR (set by ctest).
 #
@@ -36,8 +37,7 @@ fail() {
 # Runs an X client, again a few times when it fails: under load the server now and then
 # refuses a connection, and a client that cannot connect has done nothing yet.
 x_client() {
-    local tries
-    for tries in 1 2 3 4; do
+    for _ in 1 2 3 4; do
         "$@" && return 0
         sleep 0.2
     done
@@ -67,13 +67,13 @@ start_x_server() {
 # found by its title. Sets game_pid and window. A game that could not reach the server (see
 # x_client) ends at once with "Illegal function call"; it is started again, at most twice.
 start_game() {
-    local folder="$1" starts tries status
-    for starts in 1 2 3; do
+    local folder="$1" status
+    for _ in 1 2 3; do
         (cd "$folder" && exec "$QUARLOW_BUILD_DIR/quarlow" 2>"$work/stderr") &
         game_pid=$!
         game_status=""
         window=""
-        for tries in $(seq 100); do
+        for _ in $(seq 100); do
             window="$(xdotool search --name '^Quarlow v0\.20b$' 2>/dev/null | head -n 1 || true)"
             [ -n "$window" ] && return 0
             kill -0 "$game_pid" 2>/dev/null || break
@@ -91,8 +91,7 @@ start_game() {
 
 # Waits up to 10 s for the game to end and sets game_status to its exit status.
 wait_for_end() {
-    local tries
-    for tries in $(seq 100); do
+    for _ in $(seq 100); do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             game_status=0
             wait "$game_pid" || game_status=$?
@@ -231,8 +230,7 @@ read_screen() {
 # Reads the screen into $work/cells until the check "$@" holds for it (the cells file is its
 # last argument), for up to 10 s.
 until_screen() {
-    local tries
-    for tries in $(seq 50); do
+    for _ in $(seq 50); do
         read_screen "$work/cells"
         "$@" "$work/cells" && return 0
         sleep 0.2
