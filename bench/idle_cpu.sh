@@ -3,8 +3,8 @@
 # in the turn loop, in a window under Xvfb. Prints one line per wait, in % of one core.
 # Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR [SECONDS]
 set -euo pipefail
-build="$1"
-source="$2"
+build="$(cd "$1" && pwd)"
+source="$(cd "$2" && pwd)"
 seconds="${3:-10}"
 work="$(mktemp -d)"
 game=""
