@@ -236,13 +236,13 @@ bool SdlPlatform::openDisplay() {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {
-        closeDisplay();
+        releaseWindow();
         return false;
     }
     picture_.fill(0xFF000000u | paletteRgb[black]);
     recreateTexture();
     if (texture_ == nullptr) {
-        closeDisplay();
+        releaseWindow();
         return false;
     }
     SDL_StartTextInput();
@@ -458,12 +458,23 @@ void SdlPlatform::pause(int milliseconds) {
     SDL_Delay(static_cast<Uint32>(milliseconds));
 }
 
+// The window is only hidden: the end of the process, which follows at once, takes it down.
+// Destroying it here can kill the game on its way out, since a wake-up that the event wait
+// sent to the window may reach the display server after the window is gone, and the display
+// library then ends the process with its own error when the connection is closed.
 void SdlPlatform::closeDisplay() {
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_ = 0;
     }
+    if (window_ != nullptr) {
+        SDL_HideWindow(window_);
+        SDL_PumpEvents();
+    }
+}
+
+void SdlPlatform::releaseWindow() {
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;

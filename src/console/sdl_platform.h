@@ -50,6 +50,8 @@ public:
     [[noreturn]] void endProcess(int status) override;
 
 private:
+    // Takes the window down and shuts the video system, where the window could not be set up.
+    void releaseWindow();
     std::optional<PlatformEvent> takeEvent(const SDL_Event& event);
     std::optional<PlatformEvent> takeKeyDown(const SDL_KeyboardEvent& key);
     std::optional<PlatformEvent> takeQueued();
