@@ -1,5 +1,6 @@
 #include "maze/cell_lookup.h"
 
+#include <cstring>
 #include <string>
 
 #include "maze/cell_key.h"
@@ -12,7 +13,7 @@ const MazeItem& findCellItem(MazeFile& maze, CellId cell) {
     std::string searchKey = cellKey(cell) + ":";
     while (!mazeFileAtEnd(maze)) {
         const MazeItem& item = readMazeItem(maze);
-        if (item.length >= 4 && item.text.compare(0, 4, searchKey) == 0) {
+        if (item.length >= 4 && std::memcmp(item.text.data(), searchKey.data(), 4) == 0) {
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "console/failure.h"
@@ -72,7 +73,7 @@ bool refill(MazeFile& maze) {
 
 // The next byte of data without consuming it (NUL bytes are consumed on the way, since they
 // are dropped wherever they stand), or -1 at the end of data, which sets the condition.
-int peekByte(MazeFile& maze) {
+int peekByteSlowly(MazeFile& maze) {
     if (maze.atEndOfData) {
         return -1;
     }
@@ -93,6 +94,16 @@ int peekByte(MazeFile& maze) {
     }
 }
 
+inline int peekByte(MazeFile& maze) {
+    if (maze.position < maze.bufferFill && !maze.atEndOfData) {
+        unsigned char byte = maze.buffer[maze.position];
+        if (byte != kNul && byte != kEndMark) {
+            return byte;
+        }
+    }
+    return peekByteSlowly(maze);
+}
+
 // Makes the buffer hold at least one unread byte; false (and the end-of-data condition set) at
 // the physical end or when the condition was already set.
 bool haveBytes(MazeFile& maze) {
@@ -109,14 +120,15 @@ bool haveBytes(MazeFile& maze) {
 // The text of the item being read: its first characters, its length and, for an unquoted item,
 // its length up to the last character that is not a blank.
 struct ItemText {
-    char kept[kItemKeptLength];
+    char kept[32];
     std::size_t keptLength = 0;
     std::uint64_t length = 0;
     std::uint64_t trimmedLength = 0;
     bool leadingTrimmed = false;
 
     // Adds the bytes [from, to), removing blanks and tabs at the start of an unquoted item.
-    void add(const unsigned char* from, const unsigned char* to) {
+    // The buffer holds readable bytes up to `limit`.
+    void add(const unsigned char* from, const unsigned char* to, const unsigned char* limit) {
         if (!leadingTrimmed) {
             while (from < to && (*from == kBlank || *from == kTab)) {
                 ++from;
@@ -129,8 +141,10 @@ struct ItemText {
         std::size_t count = static_cast<std::size_t>(to - from);
         std::size_t room = kItemKeptLength - keptLength;
         std::size_t copied = count < room ? count : room;
-        for (std::size_t i = 0; i < copied; ++i) {
-            kept[keptLength + i] = static_cast<char>(from[i]);
+        if (keptLength == 0 && limit - from >= 32) {
+            std::memcpy(kept, from, 32);  // one fixed-size copy; only `copied` bytes count
+        } else {
+            std::memcpy(kept + keptLength, from, copied);
         }
         keptLength += copied;
         const unsigned char* last = to;
@@ -151,7 +165,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
         const unsigned char* stop = findControlOr(from, to, kQuote);
-        text.add(from, stop);
+        text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
             continue;
@@ -177,7 +191,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
         } else if (*stop == kEndMark) {
             maze.atEndOfData = true;
         } else {
-            text.add(stop, stop + 1);  // a line end or another control byte: part of the text
+            text.add(stop, stop + 1, to);  // a line end or another control byte: part of the text
             ++maze.position;
         }
     }
@@ -189,7 +203,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
         const unsigned char* stop = findControlOr(from, to, kComma);
-        text.add(from, stop);
+        text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
             continue;
@@ -222,7 +236,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
         } else if (byte == kEndMark) {
             maze.atEndOfData = true;
         } else {
-            text.add(stop, stop + 1);  // a tab or another control byte: part of the text
+            text.add(stop, stop + 1, to);  // a tab or another control byte: part of the text
             ++maze.position;
         }
     }

@@ -64,7 +64,9 @@ MazeFile openMazeFile(const std::string& path, std::size_t bufferSize);
 
 // Reads the next item into `maze.recordText` and returns it; the read position moves past the
 // item and its delimiter. Fails with "Input past end" when nothing but blanks is left before the
-// end of data, and with "Path/File access error" when the file cannot be read.
+// end of data, and with "Path/File access error" when the file cannot be read. Since an item
+// keeps a bounded part of its text, reading needs the same memory however long a line is and
+// never runs out of it.
 const MazeItem& readMazeItem(MazeFile& maze);
 
 // True when no byte of data is left before the end of data. Does not move the read position

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "console/failure.h"
+#include "maze/field_value.h"
+
+namespace quarlow {
+
+namespace {
+
+TEST(FieldValue, ValueOfEachText) {
+    struct {
+        std::string text;
+        float value;
+    } cases[] = {
+        // The field texts of three columns.
+        {"007", 7},
+        {" 7 ", 7},
+        {"7  ", 7},
+        {"0 1", 1},
+        {"1 0", 10},
+        {"   ", 0},
+        {"abc", 0},
+        {"-  ", 0},
+        {"-5 ", -5},
+        {"1.5", 1.5},
+        {".5 ", 0.5},
+        {"12x", 12},
+        {"1E2", 100},
+        {"1d2", 100},
+        {"&HF", 15},
+        {"&17", 15},
+        {"& 1", 0},
+        {"", 0},
+        // The rest of the number forms.
+        {"+5", 5},
+        {"\t1\r\n2", 12},
+        {"- 1 . 5", -1.5},
+        {"1.2.3", 1.2f},
+        {"1e-2", 0.01f},
+        {"1 E + 2", 100},
+        {"2D", 2},
+        {"&hff", 255},
+        {"&O17", 15},
+        {"&o8", 0},
+        {"&H 1", 0},
+        {"&18", 1},
+        {"12%", 12},
+        {"12&", 12},
+        {"1.5!", 1.5},
+        {"1E2#", 100},
+        {"&HF%", 15},
+        {".", 0},
+        {"E5", 0},
+        {"16777217", 16777216},
+        {"1E39", INFINITY},
+        {"1E-999", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fieldValue(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(FieldValue, NegativeZeroIsZero) {
+    EXPECT_FALSE(std::signbit(fieldValue("-0")));
+    EXPECT_FALSE(std::signbit(fieldValue("-.0E5")));
+}
+
+TEST(FieldValue, ComputedInDoubleThenHeldAsSingle) {
+    // Halfway between two single-precision numbers only after rounding to double: read
+    // straight into single precision this would round up.
+    EXPECT_EQ(fieldValue("1.00000005960464477539062500000000001"), 1.0f);
+    EXPECT_EQ(fieldValue("0.1"), 0.1f);
+}
+
+TEST(FieldValue, IntegerMarkBehindPointOrExponentIsTypeMismatch) {
+    for (const char* text : {"1.%", "1.5&", "1E2%", "1d&", ".%", "1. %"}) {
+        try {
+            fieldValue(text);
+            ADD_FAILURE() << text << " gave a value";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "Type mismatch") << text;
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace quarlow

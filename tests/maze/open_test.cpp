@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/failure.h"
+#include "maze/cell_lookup.h"
+#include "maze/maze_file.h"
+#include "maze_files.h"
+
+namespace quarlow {
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string openFailure(const std::string& path) {
+    try {
+        openMazeFile(path);
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "opened";
+}
+
+TEST(OpenMazeFile, FailureOfEachPath) {
+    TempFolder folder;
+    std::string base = folder.path.string();
+    folder.write("plain.qrl", "[MAZE]\r\n");
+    std::filesystem::create_directory(folder.path / "MAZES");
+    std::filesystem::create_directory(folder.path / "MAZES" / "room.qrl");
+    mkfifo((base + "/pipe.qrl").c_str(), 0600);
+    struct {
+        std::string path, failure;
+    } cases[] = {
+        {base + "/plain.qrl", "opened"},
+        {base + "/MAZES/missing.qrl", "File not found"},
+        {base + "/missing/x.qrl", "Path not found"},
+        {base + "/plain.qrl/x.qrl", "Path not found"},
+        {base + "/MAZES/room.qrl", "Path/File access error"},
+        {base + "/pipe.qrl", "Path/File access error"},
+        {base + "/MAZES/" + std::string(300, 'n') + ".qrl", "File not found"},
+        {base + "/MAZES/a" + "\0b.qrl"s, "File not found"},
+        {"", "File not found"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openFailure(c.path), c.failure) << c.path;
+    }
+}
+
+// The file system refuses a file without read permission, also to a user who is not its
+// owner; when the tests run as root, the open is tried as another user in a child process.
+TEST(OpenMazeFile, PermissionDenied) {
+    TempFolder folder;
+    std::filesystem::permissions(folder.path, std::filesystem::perms::all);
+    std::string path = folder.write("locked.qrl", "[MAZE]\r\n");
+    chmod(path.c_str(), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        _exit(openFailure(path) == "Permission denied" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(OpenMazeFile, DeletedFileStaysReadable) {
+    TempFolder folder;
+    std::string path = folder.write("m.qrl", "[MAZE]\r\n001: 002 000 000 000 0000 0\r\n");
+    MazeFile maze = openMazeFile(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(lookupCell(maze, 1).north, 2);
+    EXPECT_EQ(lookupCell(maze, 1).north, 2);
+}
+
+}  // namespace
+
+}  // namespace quarlow

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quarlow {
+
+// A plain reading of the maze file's byte rules, one byte at a time over the whole file held
+// in memory, with each item's whole text. The tests hold the game's reader against it.
+struct ReferenceFile {
+    std::string bytes;
+    std::size_t position = 0;
+    bool atEndOfData = false;
+};
+
+struct ReferenceItem {
+    std::string text;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+};
+
+// Reads the next item; throws Failure("Input past end") when only blanks are left.
+ReferenceItem referenceReadItem(ReferenceFile& file);
+bool referenceAtEnd(ReferenceFile& file);
+void referenceRewind(ReferenceFile& file);
+
+}  // namespace quarlow
