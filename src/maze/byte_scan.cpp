@@ -17,9 +17,11 @@ const unsigned char* findPlainly(const unsigned char* from, const unsigned char*
     return from;
 }
 
+}  // namespace
+
+const unsigned char* findControlOrIn16s(const unsigned char* from, const unsigned char* to,
+                                        unsigned char mark) {
 #if defined(__SSE2__)
-const unsigned char* findIn16s(const unsigned char* from, const unsigned char* to,
-                               unsigned char mark) {
     const __m128i highestControl = _mm_set1_epi8(31);
     const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
     auto hits = [&](const unsigned char* at) -> std::uint64_t {
@@ -42,14 +44,14 @@ const unsigned char* findIn16s(const unsigned char* from, const unsigned char* t
         }
         from += 16;
     }
+#endif
     return findPlainly(from, to, mark);
 }
-#endif
 
 #if defined(QUARLOW_SCAN_WIDE)
-__attribute__((target("avx2"))) const unsigned char* findIn32s(const unsigned char* from,
-                                                               const unsigned char* to,
-                                                               unsigned char mark) {
+__attribute__((target("avx2"))) const unsigned char* findControlOrIn32s(const unsigned char* from,
+                                                                        const unsigned char* to,
+                                                                        unsigned char mark) {
     const __m256i highestControl = _mm256_set1_epi8(31);
     const __m256i marks = _mm256_set1_epi8(static_cast<char>(mark));
     auto hits = [&](const unsigned char* at) __attribute__((target("avx2"))) {
@@ -77,23 +79,25 @@ __attribute__((target("avx2"))) const unsigned char* findIn32s(const unsigned ch
     return findPlainly(from, to, mark);
 }
 
-const bool kHaveWideBlocks = __builtin_cpu_supports("avx2");
-#endif
+bool wideBlocksAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#else
+const unsigned char* findControlOrIn32s(const unsigned char* from, const unsigned char* to,
+                                        unsigned char mark) {
+    return findControlOrIn16s(from, to, mark);
+}
 
-}  // namespace
+bool wideBlocksAvailable() {
+    return false;
+}
+#endif
 
 const unsigned char* findControlOrInLongText(const unsigned char* from, const unsigned char* to,
                                              unsigned char mark) {
-#if defined(QUARLOW_SCAN_WIDE)
-    if (kHaveWideBlocks) {
-        return findIn32s(from, to, mark);
-    }
-#endif
-#if defined(__SSE2__)
-    return findIn16s(from, to, mark);
-#else
-    return findPlainly(from, to, mark);
-#endif
+    return wideBlocksAvailable() ? findControlOrIn32s(from, to, mark)
+                                 : findControlOrIn16s(from, to, mark);
 }
 
 }  // namespace quarlow

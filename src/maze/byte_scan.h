@@ -10,9 +10,17 @@ namespace quarlow {
 
 // The first byte in [from, to) that is a control byte (below 32) or equals `mark`, or `to`,
 // for the stretch after the first bytes of an item: in blocks of 32 where the processor has
-// them.
+// them, else in blocks of 16.
 const unsigned char* findControlOrInLongText(const unsigned char* from, const unsigned char* to,
                                              unsigned char mark);
+
+// The two block searches that findControlOrInLongText chooses from, open to the tests.
+// findControlOrIn32s may be called only when wideBlocksAvailable().
+const unsigned char* findControlOrIn16s(const unsigned char* from, const unsigned char* to,
+                                        unsigned char mark);
+const unsigned char* findControlOrIn32s(const unsigned char* from, const unsigned char* to,
+                                        unsigned char mark);
+bool wideBlocksAvailable();
 
 // The first byte in [from, to) that is a control byte (below 32) or equals `mark`, or `to`.
 // The maze reader's delimiters (NUL, line feed, carriage return, Ctrl-Z, and the comma or the
