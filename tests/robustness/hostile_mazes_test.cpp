@@ -197,11 +197,12 @@ TEST(HostileMazes, AMazeChangedDuringPlayIsSeenAtTheNextLookup) {
               2);
     EXPECT_EQ(status, 0);
 
-    // Truncated to nothing: a lookup finds no item at all and keeps the last one it read.
-    EXPECT_NE(
+    // Truncated to nothing: a lookup then reads no item at all and gives the last one read
+    // before, cell 1's record from the first turn, so every cell leads north to cell 2.
+    EXPECT_EQ(
         cellAfterChange(
             [](RobustGame& game) { std::filesystem::resize_file(game.maze("live"), 0); }, &status),
-        0);
+        2);
     EXPECT_EQ(status, 0);
 }
 
