@@ -1,5 +1,7 @@
 #include "console/platform_choice.h"
 
+#include "console/sdl_platform.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,6 +29,10 @@ public:
 }  // namespace
 
 Platform& choosePlatform() {
+    static SdlPlatform window;
+    if (window.displayAvailable()) {
+        return window;
+    }
     static NoDisplayPlatform noDisplay;
     return noDisplay;
 }

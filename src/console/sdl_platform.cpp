@@ -1,0 +1,486 @@
+#include "console/sdl_platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/scan_codes.h"
+#include "console/screen.h"
+
+namespace quarlow {
+
+namespace {
+
+constexpr const char* windowTitle = "Quarlow v0.20b";
+constexpr int startWidth = 960;
+constexpr int startHeight = 720;
+
+constexpr int bellRate = 22050;
+constexpr int bellMilliseconds = 100;
+constexpr int bellHertz = 880;
+// How long the audio device stays open after the tone has been handed over, so that the
+// device's own buffer plays out before it closes.
+constexpr int bellTailMilliseconds = 150;
+
+PlatformEvent keyDown(std::optional<KeyEntry> entry, bool isBreak = false) {
+    return {PlatformEvent::Kind::KeyDown, entry, isBreak};
+}
+
+KeyEntry character(std::uint8_t code) {
+    return {code, 0};
+}
+KeyEntry extended(std::uint8_t scanCode) {
+    return {0, scanCode};
+}
+
+// The scan code of a key without a character; 0 for keys that have none. The keypad gives
+// its cursor keys when it types no digit (Num Lock off). Ctrl with Up or Down has no code
+// of its own and gives the plain arrow.
+std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
+    switch (key) {
+        case SDLK_UP:
+        case SDLK_KP_8:
+            return scan::up;
+        case SDLK_DOWN:
+        case SDLK_KP_2:
+            return scan::down;
+        case SDLK_LEFT:
+        case SDLK_KP_4:
+            return ctrl ? scan::ctrlLeft : scan::left;
+        case SDLK_RIGHT:
+        case SDLK_KP_6:
+            return ctrl ? scan::ctrlRight : scan::right;
+        case SDLK_HOME:
+        case SDLK_KP_7:
+            return ctrl ? scan::ctrlHome : scan::home;
+        case SDLK_END:
+        case SDLK_KP_1:
+            return ctrl ? scan::ctrlEnd : scan::end;
+        case SDLK_PAGEUP:
+        case SDLK_KP_9:
+            return ctrl ? scan::ctrlPageUp : scan::pageUp;
+        case SDLK_PAGEDOWN:
+        case SDLK_KP_3:
+            return ctrl ? scan::ctrlPageDown : scan::pageDown;
+        case SDLK_INSERT:
+        case SDLK_KP_0:
+            return scan::insert;
+        case SDLK_DELETE:
+        case SDLK_KP_PERIOD:
+            return scan::del;
+        case SDLK_F11:
+            return scan::f11;
+        case SDLK_F12:
+            return scan::f12;
+        default:
+            break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) {
+        return static_cast<std::uint8_t>(scan::f1 + (key - SDLK_F1));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8) {
+    std::vector<std::uint8_t> codes;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[at]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (lead >= 0x80 && lead < 0xC0) {
+            length = 1;  // a stray continuation byte: skipped
+        } else if (lead == 0) {
+            break;
+        } else if (lead < 0x80) {
+            codes.push_back(lead);
+        } else if (length == 2 && at + 1 < utf8.size()) {
+            // Two-byte characters U+0080..U+07FF; only those up to U+00FF have a code.
+            unsigned value =
+                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3Fu);
+            if (value >= 0x80 && value <= 0xFF) {
+                codes.push_back(static_cast<std::uint8_t>(value));
+            }
+        }
+        at += length;
+    }
+    return codes;
+}
+
+std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modifiers,
+                                            std::string_view typedText) {
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    const bool alt = (modifiers & KMOD_ALT) != 0;
+    const bool letter = key >= SDLK_a && key <= SDLK_z;
+    const std::vector<std::uint8_t> typed = sdlTypedCodes(typedText);
+
+    if (key == SDLK_PAUSE && ctrl) {
+        return {keyDown(std::nullopt, true)};
+    }
+    if (ctrl && !alt) {
+        if (letter) {
+            return {keyDown(character(static_cast<std::uint8_t>(key - SDLK_a + 1)))};
+        }
+        if (key == SDLK_BACKSLASH) {
+            return {keyDown(character(28))};
+        }
+        if (key == SDLK_RIGHTBRACKET) {
+            return {keyDown(character(29))};
+        }
+    }
+    // Alt with a letter, unless the Alt key is the one that types other characters on this
+    // layout (then the character it typed counts).
+    const bool typedTheLetter =
+        !typed.empty() && (typed.front() == key || typed.front() == key - SDLK_a + 'A');
+    if (alt && letter && (typedText.empty() || typedTheLetter)) {
+        return {keyDown(extended(scan::altLetter(static_cast<char>(key))))};
+    }
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return {keyDown(character(13))};
+        case SDLK_BACKSPACE:
+            return {keyDown(character(8))};
+        case SDLK_TAB:
+            return {keyDown(character(9))};
+        case SDLK_ESCAPE:
+            return {keyDown(character(27))};
+        default:
+            break;
+    }
+    if (!typed.empty()) {
+        std::vector<PlatformEvent> events;
+        for (std::uint8_t code : typed) {
+            events.push_back(keyDown(character(code)));
+        }
+        return events;
+    }
+    if (typedText.empty()) {
+        if (std::uint8_t scanCode = extendedScan(key, ctrl)) {
+            return {keyDown(extended(scanCode))};
+        }
+    }
+    return {keyDown(std::nullopt)};
+}
+
+bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers) {
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0);
+}
+
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
+    int width = outputWidth;
+    int height = outputHeight;
+    if (outputWidth * 3 <= outputHeight * 4) {
+        height = (outputWidth * 3 + 2) / 4;
+    } else {
+        width = (outputHeight * 4 + 1) / 3;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+bool SdlPlatform::displayAvailable() {
+    // SDL turns SIGINT and SIGTERM into a quit event, but only where they have their default
+    // action; a game started in the background would otherwise ignore SIGINT.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    // A game that waits for a key for a long time should not hold off the screen saver.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    // Drivers that take over the whole machine or show nothing are no window; the terminal
+    // serves better there. Asking for one by name still gets it.
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* other : {"KMSDRM", "offscreen", "dummy", "evdev"}) {
+        if (driver == nullptr || SDL_strcasecmp(driver, other) == 0) {
+            SDL_Quit();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SdlPlatform::openDisplay() {
+    if (window_ != nullptr) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    window_ =
+        SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, startWidth,
+                         startHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight * 6 / 5);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        closeDisplay();
+        return false;
+    }
+    picture_.fill(0xFF000000u | paletteRgb[black]);
+    recreateTexture();
+    if (texture_ == nullptr) {
+        closeDisplay();
+        return false;
+    }
+    SDL_StartTextInput();
+    redraw();
+    return true;
+}
+
+void SdlPlatform::recreateTexture() {
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screenWidth, screenHeight);
+    if (texture_ != nullptr) {
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        SDL_UpdateTexture(texture_, nullptr, picture_.data(), screenWidth * 4);
+    }
+}
+
+void SdlPlatform::present(std::span<const std::uint8_t> pixels) {
+    if (texture_ == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < picture_.size() && i < pixels.size(); ++i) {
+        picture_[i] = 0xFF000000u | paletteRgb[pixels[i] & 15];
+    }
+    SDL_UpdateTexture(texture_, nullptr, picture_.data(), screenWidth * 4);
+    redraw();
+}
+
+void SdlPlatform::redraw() {
+    if (renderer_ == nullptr || texture_ == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect picture = sdlPictureRect(width, height);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw();
+}
+
+std::optional<PlatformEvent> SdlPlatform::takeQueued() {
+    if (queued_.empty()) {
+        return std::nullopt;
+    }
+    PlatformEvent event = queued_.front();
+    queued_.pop_front();
+    return event;
+}
+
+void SdlPlatform::queueEvents(std::vector<PlatformEvent> events) {
+    queued_.insert(queued_.end(), events.begin(), events.end());
+}
+
+std::optional<PlatformEvent> SdlPlatform::takeKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    const std::uint16_t modifiers = key.keysym.mod;
+    if (sdlTogglesFullScreen(code, modifiers)) {
+        if (key.repeat == 0 && window_ != nullptr) {
+            toggleFullScreen();
+        }
+        return std::nullopt;
+    }
+    // The character a key types arrives as a text event right behind its key-down.
+    std::string text;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        text = next.text.text;
+    }
+    queueEvents(sdlKeyDownEvents(code, modifiers, text));
+    return takeQueued();
+}
+
+std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitSeen_ = true;
+            return PlatformEvent{PlatformEvent::Kind::Quit, std::nullopt, false};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quitSeen_ = true;
+                return PlatformEvent{PlatformEvent::Kind::Quit, std::nullopt, false};
+            }
+            redraw();
+            return std::nullopt;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            recreateTexture();
+            redraw();
+            return std::nullopt;
+        case SDL_KEYDOWN:
+            return takeKeyDown(event.key);
+        case SDL_TEXTINPUT: {
+            // Text that no key-down brought (an input method): a key-down per character.
+            for (std::uint8_t code : sdlTypedCodes(event.text.text)) {
+                queued_.push_back(keyDown(character(code)));
+            }
+            return takeQueued();
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PlatformEvent> SdlPlatform::pollEvent() {
+    for (;;) {
+        if (auto event = takeQueued()) {
+            return event;
+        }
+        SDL_Event event;
+        if (SDL_PollEvent(&event) == 0) {
+            bellMillisecondsLeft();
+            return std::nullopt;
+        }
+        if (auto taken = takeEvent(event)) {
+            return taken;
+        }
+    }
+}
+
+PlatformEvent SdlPlatform::waitEvent() {
+    for (;;) {
+        if (auto event = takeQueued()) {
+            return *event;
+        }
+        // Once the window is closed no key can come: every further wait ends at once.
+        if (quitSeen_) {
+            return {PlatformEvent::Kind::Quit, std::nullopt, false};
+        }
+        SDL_Event event;
+        const int bellLeft = bellMillisecondsLeft();
+        if (bellLeft > 0) {
+            if (SDL_WaitEventTimeout(&event, bellLeft) == 0) {
+                continue;
+            }
+        } else if (SDL_WaitEvent(&event) == 0) {
+            // The window system is gone.
+            quitSeen_ = true;
+            continue;
+        }
+        if (auto taken = takeEvent(event)) {
+            return *taken;
+        }
+    }
+}
+
+int SdlPlatform::bellMillisecondsLeft() {
+    if (audio_ == 0) {
+        return 0;
+    }
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now >= bellEndsAt_) {
+        // An open device keeps its audio thread busy, so it is closed between bells.
+        SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+        return 0;
+    }
+    return static_cast<int>(bellEndsAt_ - now);
+}
+
+void SdlPlatform::bell() {
+    if (audio_ == 0) {
+        if (audioUnavailable_) {
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            audioUnavailable_ = true;
+            return;
+        }
+        SDL_AudioSpec wanted{};
+        wanted.freq = bellRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (audio_ == 0) {
+            audioUnavailable_ = true;
+            return;
+        }
+    }
+    if (SDL_GetQueuedAudioSize(audio_) > 0) {
+        return;  // still ringing
+    }
+    // A square wave, faded in and out over a few milliseconds so that it does not click.
+    constexpr int samples = bellRate * bellMilliseconds / 1000;
+    constexpr int fade = bellRate * 5 / 1000;
+    std::vector<std::int16_t> tone(samples);
+    for (int i = 0; i < samples; ++i) {
+        const int level = std::min({fade, i, samples - 1 - i}) * 6000 / fade;
+        const bool high = (i * bellHertz * 2 / bellRate) % 2 == 0;
+        tone[i] = static_cast<std::int16_t>(high ? level : -level);
+    }
+    SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+    SDL_PauseAudioDevice(audio_, 0);
+    bellEndsAt_ = SDL_GetTicks64() + bellMilliseconds + bellTailMilliseconds;
+}
+
+void SdlPlatform::pause(int milliseconds) {
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+}
+
+void SdlPlatform::closeDisplay() {
+    if (audio_ != 0) {
+        SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_Quit();
+}
+
+void SdlPlatform::writeError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void SdlPlatform::endProcess(int status) {
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+}  // namespace quarlow

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+#include "console/screen.h"
+
+namespace quarlow {
+
+// The events one key-down of the window gives the console, from the key as the keyboard layout
+// names it, the modifiers held (SDL_Keymod bits) and the text the layout typed with it (empty
+// when it typed none). Always at least one key-down; a text of several characters (from an
+// input method) gives one more key-down for each further character.
+std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modifiers,
+                                            std::string_view typedText);
+
+// Alt+Enter and F11 switch between the window and desktop full screen; they belong to the
+// window and never reach the game.
+bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers);
+
+// The character codes of a UTF-8 text, one per character that has a code 1 to 255; other
+// characters give none.
+std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
+
+// Where the 320 x 200 picture goes in a drawable area of this many pixels: the largest
+// rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide), centred.
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
+
+// The game's window on the desktop. Waits block in the window system's event wait, so a game
+// waiting for a key uses no CPU. SIGINT and SIGTERM arrive as a quit event.
+class SdlPlatform : public Platform {
+public:
+    // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
+    bool displayAvailable();
+
+    bool openDisplay() override;
+    void present(std::span<const std::uint8_t> pixels) override;
+    std::optional<PlatformEvent> pollEvent() override;
+    PlatformEvent waitEvent() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    void closeDisplay() override;
+    void writeError(std::string_view text) override;
+    [[noreturn]] void endProcess(int status) override;
+
+private:
+    std::optional<PlatformEvent> takeEvent(const SDL_Event& event);
+    std::optional<PlatformEvent> takeKeyDown(const SDL_KeyboardEvent& key);
+    std::optional<PlatformEvent> takeQueued();
+    void queueEvents(std::vector<PlatformEvent> events);
+    void redraw();
+    void recreateTexture();
+    void toggleFullScreen();
+    int bellMillisecondsLeft();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // The last presented picture as 0xAARRGGBB, kept to upload again after a device reset.
+    std::array<std::uint32_t, screenWidth * screenHeight> picture_{};
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioUnavailable_ = false;
+    std::uint64_t bellEndsAt_ = 0;  // SDL ticks after which the bell's device may be closed
+    bool quitSeen_ = false;
+    std::deque<PlatformEvent> queued_;
+};
+
+}  // namespace quarlow

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/scan_codes.h"
+#include "console/sdl_platform.h"
+
+namespace quarlow {
+namespace {
+
+struct KeyCase {
+    const char* what;
+    SDL_Keycode key;
+    std::uint16_t modifiers;
+    std::string typed;
+    std::optional<KeyEntry> entry;
+    bool isBreak = false;
+};
+
+KeyEntry character(std::uint8_t code) {
+    return {code, 0};
+}
+KeyEntry extended(std::uint8_t scanCode) {
+    return {0, scanCode};
+}
+
+TEST(SdlKeys, OneKeyDownGivesItsQueueEntry) {
+    const std::vector<KeyCase> cases = {
+        {"letter", SDLK_a, KMOD_NONE, "a", character('a')},
+        {"letter with Shift", SDLK_a, KMOD_LSHIFT, "A", character('A')},
+        {"the layout's character wins over the key's name", SDLK_q, KMOD_NONE, "a", character('a')},
+        {"a Latin-1 letter of another layout", SDLK_SEMICOLON, KMOD_NONE, "\xC3\xB6",
+         character(246)},
+        {"a character beyond code 255", SDLK_e, KMOD_RALT, "\xE2\x82\xAC", std::nullopt},
+        {"blank", SDLK_SPACE, KMOD_NONE, " ", character(32)},
+        {"digit", SDLK_1, KMOD_NONE, "1", character('1')},
+        {"Enter", SDLK_RETURN, KMOD_NONE, "", character(13)},
+        {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, "", character(13)},
+        {"Backspace", SDLK_BACKSPACE, KMOD_NONE, "", character(8)},
+        {"Tab", SDLK_TAB, KMOD_NONE, "", character(9)},
+        {"Esc", SDLK_ESCAPE, KMOD_NONE, "", character(27)},
+        {"Ctrl+A", SDLK_a, KMOD_LCTRL, "", character(1)},
+        {"Ctrl+C", SDLK_c, KMOD_RCTRL, "", character(3)},
+        {"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "", character(26)},
+        {"Ctrl+letter ignores any text the layout sent along", SDLK_h, KMOD_LCTRL, "h",
+         character(8)},
+        {"Ctrl+backslash", SDLK_BACKSLASH, KMOD_LCTRL, "", character(28)},
+        {"Ctrl+right bracket", SDLK_RIGHTBRACKET, KMOD_LCTRL, "", character(29)},
+        {"Ctrl+Break", SDLK_PAUSE, KMOD_LCTRL, "", std::nullopt, true},
+        {"Pause alone", SDLK_PAUSE, KMOD_NONE, "", std::nullopt},
+        {"Up", SDLK_UP, KMOD_NONE, "", extended(72)},
+        {"Up with Shift", SDLK_UP, KMOD_LSHIFT, "", extended(72)},
+        {"Down", SDLK_DOWN, KMOD_NONE, "", extended(scan::down)},
+        {"Left", SDLK_LEFT, KMOD_NONE, "", extended(scan::left)},
+        {"Right", SDLK_RIGHT, KMOD_NONE, "", extended(scan::right)},
+        {"Home", SDLK_HOME, KMOD_NONE, "", extended(scan::home)},
+        {"End", SDLK_END, KMOD_NONE, "", extended(scan::end)},
+        {"Page Up", SDLK_PAGEUP, KMOD_NONE, "", extended(scan::pageUp)},
+        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, "", extended(scan::pageDown)},
+        {"Insert", SDLK_INSERT, KMOD_NONE, "", extended(scan::insert)},
+        {"Delete", SDLK_DELETE, KMOD_NONE, "", extended(scan::del)},
+        {"F1", SDLK_F1, KMOD_NONE, "", extended(59)},
+        {"F10", SDLK_F10, KMOD_NONE, "", extended(scan::f10)},
+        {"F12", SDLK_F12, KMOD_NONE, "", extended(scan::f12)},
+        {"Ctrl+Left", SDLK_LEFT, KMOD_LCTRL, "", extended(scan::ctrlLeft)},
+        {"Ctrl+Right", SDLK_RIGHT, KMOD_RCTRL, "", extended(scan::ctrlRight)},
+        {"Ctrl+Up is Up", SDLK_UP, KMOD_LCTRL, "", extended(scan::up)},
+        {"Ctrl+Down is Down", SDLK_DOWN, KMOD_LCTRL, "", extended(scan::down)},
+        {"Ctrl+Home", SDLK_HOME, KMOD_LCTRL, "", extended(scan::ctrlHome)},
+        {"Ctrl+End", SDLK_END, KMOD_LCTRL, "", extended(scan::ctrlEnd)},
+        {"Ctrl+Page Up", SDLK_PAGEUP, KMOD_LCTRL, "", extended(scan::ctrlPageUp)},
+        {"Ctrl+Page Down", SDLK_PAGEDOWN, KMOD_LCTRL, "", extended(scan::ctrlPageDown)},
+        {"keypad 8 without Num Lock", SDLK_KP_8, KMOD_NONE, "", extended(scan::up)},
+        {"keypad 8 with Num Lock", SDLK_KP_8, KMOD_NUM, "8", character('8')},
+        {"keypad point without Num Lock", SDLK_KP_PERIOD, KMOD_NONE, "", extended(scan::del)},
+        {"Alt+X", SDLK_x, KMOD_LALT, "x", extended(scan::altLetter('X'))},
+        {"Alt+Q without text", SDLK_q, KMOD_LALT, "", extended(16)},
+        {"Alt+Shift+A", SDLK_a, KMOD_LALT | KMOD_LSHIFT, "A", extended(30)},
+        {"the Alt key that types other characters", SDLK_q, KMOD_RALT, "@", character('@')},
+        {"Alt with a digit types it", SDLK_1, KMOD_LALT, "1", character('1')},
+        {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, "", std::nullopt},
+        {"Ctrl alone", SDLK_RCTRL, KMOD_RCTRL, "", std::nullopt},
+        {"Caps Lock", SDLK_CAPSLOCK, KMOD_CAPS, "", std::nullopt},
+        {"a key the console has no code for", SDLK_PRINTSCREEN, KMOD_NONE, "", std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PlatformEvent> events = sdlKeyDownEvents(c.key, c.modifiers, c.typed);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, PlatformEvent::Kind::KeyDown);
+        EXPECT_EQ(events[0].entry, c.entry);
+        EXPECT_EQ(events[0].isBreak, c.isBreak);
+    }
+}
+
+TEST(SdlKeys, TextOfSeveralCharactersGivesAKeyDownForEach) {
+    const std::vector<PlatformEvent> events = sdlKeyDownEvents(SDLK_e, KMOD_NONE, "\xC2\xB4x");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].entry, character(0xB4));
+    EXPECT_EQ(events[1].entry, character('x'));
+}
+
+TEST(SdlKeys, TypedTextBecomesCodesUpTo255) {
+    struct TextCase {
+        const char* what;
+        std::string utf8;
+        std::vector<std::uint8_t> codes;
+    };
+    const std::vector<TextCase> cases = {
+        {"ASCII", "Az~", {'A', 'z', '~'}},
+        {"Latin-1 range", "\xC3\xA9\xC3\xBF\xC2\xA0", {0xE9, 0xFF, 0xA0}},
+        {"beyond code 255 gives nothing", "\xC4\x80\xE2\x82\xAC\xF0\x9F\x99\x82", {}},
+        {"mixed",
+         "a\xE2\x82\xAC"
+         "b",
+         {'a', 'b'}},
+        {"stray continuation byte skipped", "\x80q", {'q'}},
+        {"two-byte character cut short", "q\xC3", {'q'}},
+        {"empty", "", {}},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sdlTypedCodes(c.utf8), c.codes);
+    }
+}
+
+TEST(SdlKeys, AltEnterAndF11BelongToTheWindow) {
+    EXPECT_TRUE(sdlTogglesFullScreen(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(sdlTogglesFullScreen(SDLK_KP_ENTER, KMOD_RALT));
+    EXPECT_TRUE(sdlTogglesFullScreen(SDLK_F11, KMOD_NONE));
+    EXPECT_FALSE(sdlTogglesFullScreen(SDLK_RETURN, KMOD_NONE));
+    EXPECT_FALSE(sdlTogglesFullScreen(SDLK_RETURN, KMOD_LCTRL));
+    EXPECT_FALSE(sdlTogglesFullScreen(SDLK_x, KMOD_LALT));
+    EXPECT_FALSE(sdlTogglesFullScreen(SDLK_F12, KMOD_NONE));
+}
+
+}  // namespace
+}  // namespace quarlow
