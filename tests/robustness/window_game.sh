@@ -1,0 +1,112 @@
+# Helpers for the tests that play the real build/quarlow in a window on a virtual X display
+# (Xvfb, with access control off so that another user's game may use it too), driven by
+# xdotool, in a fresh working folder. Sourced by the window_*.test.sh files next to it.
+set -euo pipefail
+: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
+
+if [[ -z "${QUARLOW_ON_XVFB:-}" ]]; then
+    QUARLOW_ON_XVFB=1 exec xvfb-run -a -s "-ac -screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+# The game's working folder, and a folder of our own for what the game writes to standard error.
+work="$(mktemp -d)"
+notes="$(mktemp -d)"
+chmod 755 "$work"
+mkdir -p "$work/MAZES"
+game_pid=""
+
+cleanup() {
+    if [[ -n "$game_pid" ]]; then
+        kill "$game_pid" 2>/dev/null || true
+    fi
+    xdotool keyup w 2>/dev/null || true
+    rm -rf "$work" "$notes"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Writes MAZES/NAME.qrl from standard input, with carriage return + line feed line ends.
+write_maze() {
+    sed 's/$/\r/' >"$work/MAZES/$1.qrl"
+}
+
+# Starts the game in the working folder (as the user given, else as ourselves) and waits until
+# its window has the keyboard.
+start_game() {
+    local as=()
+    if [[ -n "${1:-}" ]]; then
+        as=(setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups)
+    fi
+    # No sound card here: the bell sounds into the silent audio driver.
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec "${as[@]}" "$QUARLOW_BUILD_DIR/quarlow" \
+        2>"$notes/err") &
+    game_pid=$!
+    local window=""
+    for _ in $(seq 100); do
+        window="$(xdotool search --name '^Quarlow' 2>/dev/null | head -1 || true)"
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || fail "the game's window never opened"
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+}
+
+# Types TEXT at the prompt and Enter.
+reply() {
+    xdotool type --delay 20 -- "$1"
+    xdotool key Return
+}
+
+# The CPU time the game has used so far, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$game_pid/stat" 2>/dev/null || echo ended
+}
+
+# Waits (at most 60 s) until the game has used no CPU time for 0.3 s: it waits for a key. A key
+# typed while it is still drawing would only be typed ahead (the turn's wait asks for a new
+# key press).
+wait_idle() {
+    local before after
+    before="$(cpu_ticks)"
+    for _ in $(seq 200); do
+        sleep 0.3
+        after="$(cpu_ticks)"
+        [[ "$after" == "$before" ]] && return 0
+        before="$after"
+    done
+    fail "the game never came to wait for a key"
+}
+
+# One key press per turn, each once the game waits for it.
+keys() {
+    for key in "$@"; do
+        wait_idle
+        xdotool key "$key"
+    done
+}
+
+game_running() {
+    kill -0 "$game_pid" 2>/dev/null
+}
+
+# Waits (at most 20 s) for the game to end, then checks its exit status and the last line it
+# wrote to standard error ("" for none).
+expect_end() {
+    local status=0
+    for _ in $(seq 200); do
+        game_running || break
+        sleep 0.1
+    done
+    game_running && fail "the game did not end"
+    wait "$game_pid" || status=$?
+    game_pid=""
+    local said
+    said="$(tail -n 1 "$notes/err")"
+    [[ "$status" == "$1" ]] || fail "exit status $status, expected $1 ($said)"
+    [[ "$said" == "$2" ]] || fail "the game said \"$said\", expected \"$2\""
+}
