@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "console/failure.h"
@@ -126,33 +127,35 @@ void plotLine(Pixel a, Pixel b) {
     }
     int dx = b.x - a.x;
     int dy = std::abs(b.y - a.y);
-    int stepY = b.y < a.y ? -1 : 1;
+    int stepY = b.y < a.y ? -screenWidth : screenWidth;
+    std::uint8_t* pixel = writablePixels() + a.y * screenWidth + a.x;
+    if (dy == 0) {
+        std::memset(pixel, foregroundColour, dx + 1);
+        return;
+    }
     if (dx == 0) {
-        for (int k = 0; k <= dy; ++k) {
-            setPixel(a.x, a.y + stepY * k, foregroundColour);
+        *pixel = foregroundColour;
+        for (int k = 1; k <= dy; ++k) {
+            pixel += stepY;
+            *pixel = foregroundColour;
         }
         return;
     }
     bool steep = dy >= dx;
     int major = steep ? dy : dx;
     int minor = steep ? dx : dy;
-    int x = a.x;
-    int y = a.y;
+    int majorStep = steep ? stepY : 1;
     int e = 4 * minor - major;
-    for (int k = 0; k <= major; ++k) {
-        setPixel(x, y, foregroundColour);
+    *pixel = foregroundColour;
+    for (int k = 1; k <= major; ++k) {
         if (e >= 0) {
-            x += 1;
-            y += stepY;
+            pixel += 1 + stepY;
             e += 4 * (minor - major);
         } else {
-            if (steep) {
-                y += stepY;
-            } else {
-                x += 1;
-            }
+            pixel += majorStep;
             e += 4 * minor;
         }
+        *pixel = foregroundColour;
     }
 }
 

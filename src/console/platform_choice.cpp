@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "console/terminal_platform.h"
+
 namespace quarlow {
 
 namespace {
@@ -32,6 +34,9 @@ Platform& choosePlatform() {
     static SdlPlatform window;
     if (window.displayAvailable()) {
         return window;
+    }
+    if (Platform* terminal = openTerminalPlatform()) {
+        return *terminal;
     }
     static NoDisplayPlatform noDisplay;
     return noDisplay;

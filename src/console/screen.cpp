@@ -46,6 +46,10 @@ void setPixel(int x, int y, std::uint8_t colour) {
     pixels[y * screenWidth + x] = colour;
 }
 
+std::uint8_t* writablePixels() {
+    return pixels.data();
+}
+
 void showScreen() {
     if (graphicsMode) {
         attachedPlatform().present(pixels);

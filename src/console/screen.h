@@ -39,6 +39,8 @@ const ScreenPixels& screenPixels();
 std::uint8_t pixelAt(int x, int y);
 // Sets one pixel; (x, y) must lie on the screen.
 void setPixel(int x, int y, std::uint8_t colour);
+// The screen's pixels for drawing many at a time: screenWidth * screenHeight colour numbers.
+std::uint8_t* writablePixels();
 
 // Hands the screen as it stands to the platform; every wait for the player calls it first.
 void showScreen();

@@ -21,17 +21,18 @@ const MazeItem& findCellItem(MazeFile& maze, CellId cell) {
 }
 
 CellRecord parseCellRecord(std::string_view item) {
-    auto field = [item](int column, int width) {
-        return fieldValue(fieldText(item, column, width));
+    auto field = [item](int index) {
+        const FieldColumns& place = recordFieldColumns[index];
+        return fieldValue(fieldText(item, place.column, place.width));
     };
     CellRecord record;
-    record.north = field(6, 3);
-    record.south = field(10, 3);
-    record.west = field(14, 3);
-    record.east = field(18, 3);
-    record.doorSide = field(22, 1);
-    record.doorTarget = field(23, 3);
-    record.exitSide = field(27, 1);
+    record.north = field(0);
+    record.south = field(1);
+    record.west = field(2);
+    record.east = field(3);
+    record.doorSide = field(4);
+    record.doorTarget = field(5);
+    record.exitSide = field(6);
     return record;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "maze/cell_record.h"
@@ -12,6 +13,15 @@ namespace quarlow {
 // "No key for the cell" when the cell number cannot be made a key, and with the failures of
 // item reading.
 const MazeItem& findCellItem(MazeFile& maze, CellId cell);
+
+// Where each field of a record line stands: its first column (1 at the item's first character)
+// and its width, in the order north, south, west, east, doorSide, doorTarget, exitSide.
+struct FieldColumns {
+    int column;
+    int width;
+};
+constexpr std::array<FieldColumns, 7> recordFieldColumns = {
+    {{6, 3}, {10, 3}, {14, 3}, {18, 3}, {22, 1}, {23, 3}, {27, 1}}};
 
 // The seven fields of a record item, each the value of its columns; a field that the item
 // does not reach is 0. Fails with "Type mismatch" as fieldValue does.

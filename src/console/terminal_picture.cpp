@@ -1,0 +1,264 @@
+#include "console/terminal_picture.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/screen.h"
+#include "console/terminal_deflate.h"
+
+namespace quarlow {
+
+namespace {
+
+// The bit of each dot of a braille cell, by dot row and dot column.
+constexpr std::uint8_t brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+void appendCell(std::string& out, std::uint8_t dots) {
+    if (dots == 0) {
+        out.push_back(' ');
+        return;
+    }
+    // U+2800 + dots in UTF-8.
+    out.push_back(static_cast<char>(0xe2));
+    out.push_back(static_cast<char>(0xa0 | (dots >> 6)));
+    out.push_back(static_cast<char>(0x80 | (dots & 0x3f)));
+}
+
+void appendMove(std::string& out, int row, int column) {
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+constexpr std::string_view base64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(std::string_view data) {
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < data.size(); i += 3) {
+        std::uint32_t group = static_cast<std::uint8_t>(data[i]) << 16;
+        if (i + 1 < data.size()) {
+            group |= static_cast<std::uint8_t>(data[i + 1]) << 8;
+        }
+        if (i + 2 < data.size()) {
+            group |= static_cast<std::uint8_t>(data[i + 2]);
+        }
+        out.push_back(base64Digits[(group >> 18) & 63]);
+        out.push_back(base64Digits[(group >> 12) & 63]);
+        out.push_back(i + 1 < data.size() ? base64Digits[(group >> 6) & 63] : '=');
+        out.push_back(i + 2 < data.size() ? base64Digits[group & 63] : '=');
+    }
+    return out;
+}
+
+}  // namespace
+
+PictureLayout brailleLayout(int terminalColumns, int terminalRows) {
+    PictureLayout layout;
+    layout.columns = brailleFullColumns;
+    layout.rows = brailleFullRows;
+    if (terminalColumns < brailleFullColumns || terminalRows < brailleFullRows) {
+        // The same shrink in both directions: whichever side is short decides.
+        if (terminalColumns * brailleFullRows < terminalRows * brailleFullColumns) {
+            layout.columns = terminalColumns;
+            layout.rows = terminalColumns * brailleFullRows / brailleFullColumns;
+        } else {
+            layout.rows = terminalRows;
+            layout.columns = terminalRows * brailleFullColumns / brailleFullRows;
+        }
+    }
+    layout.columns = std::max(1, layout.columns);
+    layout.rows = std::max(1, layout.rows);
+    layout.left = std::max(0, (terminalColumns - layout.columns) / 2);
+    layout.top = std::max(0, (terminalRows - layout.rows) / 2);
+    layout.width = layout.columns * 2;
+    layout.height = layout.rows * 4;
+    return layout;
+}
+
+std::vector<std::uint8_t> brailleCells(std::span<const std::uint8_t> pixels, int columns,
+                                       int rows) {
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns) * rows, 0);
+    int dotsWide = columns * 2;
+    int dotsHigh = rows * 4;
+    for (int y = 0; y < screenHeight; ++y) {
+        int dotY = y * dotsHigh / screenHeight;
+        for (int x = 0; x < screenWidth; ++x) {
+            if (pixels[y * screenWidth + x] == black) {
+                continue;
+            }
+            int dotX = x * dotsWide / screenWidth;
+            cells[(dotY / 4) * columns + dotX / 2] |= brailleBit[dotY % 4][dotX % 2];
+        }
+    }
+    return cells;
+}
+
+std::string brailleUpdate(const std::vector<std::uint8_t>& before,
+                          const std::vector<std::uint8_t>& after, const PictureLayout& layout) {
+    // A gap of unchanged cells this short is cheaper to write again than to jump over.
+    constexpr int shortGap = 3;
+    std::string out;
+    for (int row = 0; row < layout.rows; ++row) {
+        int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
+        for (int column = 0; column < layout.columns; ++column) {
+            std::size_t at = static_cast<std::size_t>(row) * layout.columns + column;
+            if (before[at] == after[at]) {
+                continue;
+            }
+            if (cursor >= 0 && column >= cursor && column - cursor <= shortGap) {
+                for (int skipped = cursor; skipped < column; ++skipped) {
+                    appendCell(out,
+                               after[static_cast<std::size_t>(row) * layout.columns + skipped]);
+                }
+            } else {
+                appendMove(out, layout.top + row, layout.left + column);
+            }
+            appendCell(out, after[at]);
+            cursor = column + 1;
+        }
+    }
+    return out;
+}
+
+PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, int cellHeight) {
+    int usableRows = std::max(1, terminalRows - 1);
+    int availableWidth = terminalColumns * cellWidth;
+    int availableHeight = usableRows * cellHeight;
+    PictureLayout layout;
+    layout.width = std::min(availableWidth, availableHeight * 4 / 3);
+    layout.height = layout.width * 3 / 4;
+    layout.width = std::max(layout.width, 4);
+    layout.height = std::max(layout.height, 3);
+    layout.columns = std::max(1, (layout.width + cellWidth - 1) / cellWidth);
+    layout.rows = std::max(1, (layout.height + cellHeight - 1) / cellHeight);
+    layout.left = std::max(0, (availableWidth - layout.width) / 2 / cellWidth);
+    layout.top = std::max(0, (availableHeight - layout.height) / 2 / cellHeight);
+    return layout;
+}
+
+std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width,
+                                       int height) {
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height, black);
+    for (int y = 0; y < height; ++y) {
+        int fromY = y * screenHeight / height;
+        int toY = std::max(fromY + 1, (y + 1) * screenHeight / height);
+        for (int x = 0; x < width; ++x) {
+            int fromX = x * screenWidth / width;
+            int toX = std::max(fromX + 1, (x + 1) * screenWidth / width);
+            std::uint8_t colour = black;
+            for (int sy = fromY; sy < toY && colour == black; ++sy) {
+                for (int sx = fromX; sx < toX && colour == black; ++sx) {
+                    colour = pixels[sy * screenWidth + sx];
+                }
+            }
+            scaled[static_cast<std::size_t>(y) * width + x] = colour;
+        }
+    }
+    return scaled;
+}
+
+std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region) {
+    int width = region.width;
+    int height = region.height;
+    auto at = [&](int x, int y) {
+        return scaled[static_cast<std::size_t>(region.top + y) * region.stride + region.left + x];
+    };
+    std::array<bool, 16> used{};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            used[at(x, y) & 15] = true;
+        }
+    }
+    std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+    for (int colour = 0; colour < 16; ++colour) {
+        if (used[colour]) {
+            std::uint32_t rgb = paletteRgb[colour];
+            auto percent = [&](int shift) {
+                return std::to_string(((rgb >> shift) & 255) * 100 / 255);
+            };
+            out += "#" + std::to_string(colour) + ";2;" + percent(16) + ";" + percent(8) + ";" +
+                   percent(0);
+        }
+    }
+    std::vector<char> line(width);
+    for (int bandTop = 0; bandTop < height; bandTop += 6) {
+        int bandRows = std::min(6, height - bandTop);
+        std::array<bool, 16> inBand{};
+        for (int y = bandTop; y < bandTop + bandRows; ++y) {
+            for (int x = 0; x < width; ++x) {
+                inBand[at(x, y) & 15] = true;
+            }
+        }
+        bool firstColour = true;
+        for (int colour = 0; colour < 16; ++colour) {
+            if (!inBand[colour]) {
+                continue;
+            }
+            int lastUsed = -1;
+            for (int x = 0; x < width; ++x) {
+                int bits = 0;
+                for (int r = 0; r < bandRows; ++r) {
+                    if (at(x, bandTop + r) == colour) {
+                        bits |= 1 << r;
+                    }
+                }
+                line[x] = static_cast<char>(63 + bits);
+                if (bits != 0) {
+                    lastUsed = x;
+                }
+            }
+            out += firstColour ? "#" : "$#";
+            out += std::to_string(colour);
+            firstColour = false;
+            // Runs of one sixel are sent as a repeat; the empty tail is left out.
+            for (int x = 0; x <= lastUsed;) {
+                int run = 1;
+                while (x + run <= lastUsed && line[x + run] == line[x]) {
+                    ++run;
+                }
+                if (run >= 4) {
+                    out += "!" + std::to_string(run) + line[x];
+                } else {
+                    out.append(run, line[x]);
+                }
+                x += run;
+            }
+        }
+        if (bandTop + 6 < height) {
+            out += "-";
+        }
+    }
+    out += "\x1b\\";
+    return out;
+}
+
+std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (std::uint8_t colour : pixels) {
+        std::uint32_t value = paletteRgb[colour & 15];
+        rgb.push_back(static_cast<std::uint8_t>(value >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(value >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(value));
+    }
+    std::string data = base64(zlibCompress(rgb, 3, screenWidth * 3));
+    // The terminal takes the data in chunks of at most 4096 bytes.
+    constexpr std::size_t chunk = 4096;
+    std::string out;
+    for (std::size_t at = 0; at < data.size() || at == 0; at += chunk) {
+        bool last = at + chunk >= data.size();
+        out += "\x1b_G";
+        if (at == 0) {
+            out += "a=T,f=24,o=z,s=" + std::to_string(screenWidth) +
+                   ",v=" + std::to_string(screenHeight) +
+                   ",i=1,p=1,q=2,C=1,c=" + std::to_string(layout.columns) +
+                   ",r=" + std::to_string(layout.rows) + ",";
+        }
+        out += last ? "m=0;" : "m=1;";
+        out += std::string_view(data).substr(at, chunk);
+        out += "\x1b\\";
+    }
+    return out;
+}
+
+}  // namespace quarlow

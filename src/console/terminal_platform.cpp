@@ -1,0 +1,382 @@
+#include "console/terminal_platform.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "console/terminal_session.h"
+
+namespace quarlow {
+
+namespace {
+
+// How long the terminal has to answer the queries; every terminal answers the last one (the
+// device attributes), so this is only waited out in full where nothing answers at all.
+constexpr int answerTimeoutMs = 500;
+// A lone Esc and the start of a sequence look alike until this long has passed.
+constexpr int escapeTimeoutMs = 50;
+
+constexpr std::string_view enterScreen =
+    "\x1b[?1049h"  // the alternate screen
+    "\x1b[?25l"    // no cursor
+    "\x1b[?7l"     // no wrap at the right edge, so the last column never scrolls
+    "\x1b[0;97;40m\x1b[2J";
+constexpr std::string_view queries =
+    "\x1b[?u"                                     // the keyboard protocol's flags
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // can it show graphics-protocol images?
+    "\x1b[16t"                                    // the pixel size of a cell
+    "\x1b[c";                                     // device attributes: sixel is attribute 4
+// Press, repeat and release events, every key as an escape code, with its shifted key and
+// its text.
+constexpr std::string_view pushKeyboard = "\x1b[>31u";
+constexpr std::string_view popKeyboard = "\x1b[<u";
+constexpr std::string_view deleteImages = "\x1b_Ga=d,q=2\x1b\\";
+constexpr std::string_view leaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view clearBlack = "\x1b[0;97;40m\x1b[2J";
+
+PlatformEvent quitEvent() {
+    return {PlatformEvent::Kind::Quit, std::nullopt, false};
+}
+
+std::string moveTo(int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform(int input, int output, int error)
+    : input_(input), output_(output), error_(error) {}
+
+TerminalPlatform::~TerminalPlatform() {
+    closeDisplay();
+}
+
+bool TerminalPlatform::openDisplay() {
+    if (open_) {
+        return true;
+    }
+    setTerminalRestore(leaveScreen);
+    if (!beginTerminalSession(input_, output_, enterScreen)) {
+        return false;
+    }
+    open_ = true;
+    drawn_ = false;
+    askTerminal();
+    std::string restore;
+    std::string setup(enterScreen);
+    if (answers_.keyboardProtocol) {
+        writeAll(output_, pushKeyboard);
+        setup += pushKeyboard;
+        restore += popKeyboard;
+    }
+    if (answers_.kittyGraphics) {
+        picture_ = Picture::Kitty;
+        restore += deleteImages;
+    } else if (answers_.sixel) {
+        picture_ = Picture::Sixel;
+    } else {
+        picture_ = Picture::Braille;
+    }
+    restore += leaveScreen;
+    setTerminalRestore(restore);
+    setTerminalSetup(setup);
+    measure();
+    return true;
+}
+
+void TerminalPlatform::askTerminal() {
+    answers_ = {};
+    writeAll(output_, queries);
+    // Keys typed meanwhile are kept, in order, for the game.
+    std::string early;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    while (!answers_.attributesSeen) {
+        // A signal meanwhile must not keep the wait awake; the size is measured afterwards
+        // and a quit stays noted.
+        takeSignals();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !readInput(static_cast<int>(left.count()))) {
+            break;
+        }
+        while (!received_.empty()) {
+            std::size_t answer = readTerminalAnswer(received_, answers_);
+            if (answer == 0) {
+                answer = decodeTerminalInput(received_, true).length;
+                if (answer == 0) {
+                    break;
+                }
+                early += received_.substr(0, answer);
+            }
+            received_.erase(0, answer);
+        }
+    }
+    received_ = early + received_;
+}
+
+void TerminalPlatform::measure() {
+    winsize size{};
+    if (::ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        columns_ = size.ws_col;
+        rows_ = size.ws_row;
+    }
+    // The window size is current after a resize (a font change included); the answer to the
+    // cell size query is from the start; otherwise the last known or the default size stands.
+    if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row && size.ws_col > 0 &&
+        size.ws_row > 0) {
+        cellWidth_ = size.ws_xpixel / size.ws_col;
+        cellHeight_ = size.ws_ypixel / size.ws_row;
+        cellSizeKnown_ = true;
+    } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
+        cellWidth_ = answers_.cellWidth;
+        cellHeight_ = answers_.cellHeight;
+        cellSizeKnown_ = true;
+    }
+}
+
+void TerminalPlatform::present(std::span<const std::uint8_t> pixels) {
+    pixels_.assign(pixels.begin(), pixels.end());
+    draw(false);
+}
+
+void TerminalPlatform::draw(bool everything) {
+    if (!open_ || pixels_.empty()) {
+        return;
+    }
+    PictureLayout layout = picture_ == Picture::Braille
+                               ? brailleLayout(columns_, rows_)
+                               : imageLayout(columns_, rows_, cellWidth_, cellHeight_);
+    bool fresh = everything || !drawn_ || !(layout == shownLayout_);
+    std::string out;
+    if (picture_ == Picture::Braille) {
+        std::vector<std::uint8_t> cells = brailleCells(pixels_, layout.columns, layout.rows);
+        if (fresh) {
+            out = clearBlack;
+            shownCells_.assign(cells.size(), 0);
+        }
+        out += brailleUpdate(shownCells_, cells, layout);
+        shownCells_ = std::move(cells);
+    } else if (picture_ == Picture::Sixel) {
+        out = sixelUpdate(layout, fresh);
+    } else if (fresh || pixels_ != shownPixels_) {
+        if (fresh) {
+            out = std::string(deleteImages) + std::string(clearBlack);
+        }
+        out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
+        shownPixels_ = pixels_;
+    }
+    shownLayout_ = layout;
+    drawn_ = true;
+    writeAll(output_, out);
+}
+
+// A sixel image can be drawn over part of the one before, from the top-left corner of any
+// cell: only the rectangle of cells that changed is sent, for each run of changed rows of
+// cells. Without a known cell size the parts could land off by some pixels, so then the
+// whole image is sent.
+std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fresh) {
+    std::vector<std::uint8_t> scaled = scalePicture(pixels_, layout.width, layout.height);
+    std::string out;
+    if (fresh || !cellSizeKnown_) {
+        if (fresh) {
+            out = clearBlack;
+        }
+        if (fresh || scaled != shownScaled_) {
+            out += moveTo(layout.top, layout.left) +
+                   sixelImage(scaled, {layout.width, 0, 0, layout.width, layout.height});
+        }
+        shownScaled_ = std::move(scaled);
+        return out;
+    }
+    // The cell columns [first, last] that changed in a row of cells; none when first > last.
+    auto changedColumns = [&](int row) {
+        int first = layout.columns;
+        int last = -1;
+        int bottom = std::min(layout.height, (row + 1) * cellHeight_);
+        for (int y = row * cellHeight_; y < bottom; ++y) {
+            std::size_t start = static_cast<std::size_t>(y) * layout.width;
+            for (int x = 0; x < layout.width; ++x) {
+                if (scaled[start + x] != shownScaled_[start + x]) {
+                    first = std::min(first, x / cellWidth_);
+                    last = std::max(last, x / cellWidth_);
+                }
+            }
+        }
+        return std::pair{first, last};
+    };
+    for (int row = 0; row < layout.rows;) {
+        auto [first, last] = changedColumns(row);
+        if (first > last) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < layout.rows) {
+            auto [nextFirst, nextLast] = changedColumns(end);
+            if (nextFirst > nextLast) {
+                break;
+            }
+            first = std::min(first, nextFirst);
+            last = std::max(last, nextLast);
+            ++end;
+        }
+        PictureRegion region{layout.width, first * cellWidth_, row * cellHeight_, 0, 0};
+        region.width = std::min(layout.width, (last + 1) * cellWidth_) - region.left;
+        region.height = std::min(layout.height, end * cellHeight_) - region.top;
+        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled, region);
+        row = end;
+    }
+    shownScaled_ = std::move(scaled);
+    return out;
+}
+
+bool TerminalPlatform::readInput(int timeoutMs) {
+    pollfd ready[2] = {{input_, POLLIN, 0}, {terminalWakeFd(), POLLIN, 0}};
+    int count = ::poll(ready, terminalWakeFd() >= 0 ? 2 : 1, timeoutMs);
+    if (count <= 0 || (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        return true;
+    }
+    char buffer[4096];
+    ssize_t length = ::read(input_, buffer, sizeof buffer);
+    if (length > 0) {
+        received_.append(buffer, static_cast<std::size_t>(length));
+        unfinishedSince_.reset();
+        return true;
+    }
+    if (length < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return true;
+    }
+    inputClosed_ = true;
+    return false;
+}
+
+std::optional<PlatformEvent> TerminalPlatform::decodeNext() {
+    while (!received_.empty()) {
+        TerminalInput input = decodeTerminalInput(received_, true);
+        if (input.length == 0) {
+            Clock::time_point now = Clock::now();
+            if (!unfinishedSince_) {
+                unfinishedSince_ = now;
+            }
+            if (now - *unfinishedSince_ < std::chrono::milliseconds(escapeTimeoutMs)) {
+                return std::nullopt;
+            }
+            input = decodeTerminalInput(received_, false);
+        }
+        unfinishedSince_.reset();
+        received_.erase(0, input.length);
+        if (input.event) {
+            return input.event;
+        }
+    }
+    return std::nullopt;
+}
+
+int TerminalPlatform::escapeWaitLeft() const {
+    if (!unfinishedSince_) {
+        return -1;
+    }
+    auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *unfinishedSince_);
+    return std::max(0, escapeTimeoutMs - static_cast<int>(waited.count())) + 1;
+}
+
+std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
+    TerminalSignals signals = takeSignals();
+    if (signals.resized) {
+        measure();
+        draw(true);
+    }
+    if (signals.quit) {
+        return quitEvent();
+    }
+    return std::nullopt;
+}
+
+std::optional<PlatformEvent> TerminalPlatform::pollEvent() {
+    if (auto event = handleSignals()) {
+        return event;
+    }
+    if (!inputClosed_) {
+        readInput(0);
+    }
+    if (auto event = decodeNext()) {
+        return event;
+    }
+    if (inputClosed_) {
+        return quitEvent();
+    }
+    return std::nullopt;
+}
+
+PlatformEvent TerminalPlatform::waitEvent() {
+    for (;;) {
+        if (auto event = handleSignals()) {
+            return *event;
+        }
+        if (auto event = decodeNext()) {
+            return *event;
+        }
+        if (inputClosed_ || !readInput(escapeWaitLeft())) {
+            return quitEvent();  // the terminal is gone
+        }
+    }
+}
+
+void TerminalPlatform::bell() {
+    writeAll(output_, "\a");
+}
+
+void TerminalPlatform::pause(int milliseconds) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        pollfd ready{terminalWakeFd(), POLLIN, 0};
+        if (::poll(&ready, terminalWakeFd() >= 0 ? 1 : 0, static_cast<int>(left.count())) > 0 &&
+            takeSignals().resized) {
+            measure();
+            draw(true);
+        }
+    }
+}
+
+void TerminalPlatform::closeDisplay() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    endTerminalSession();
+    if (!pendingError_.empty()) {
+        writeAll(error_, pendingError_);
+        pendingError_.clear();
+    }
+}
+
+void TerminalPlatform::writeError(std::string_view text) {
+    if (open_) {
+        pendingError_ += text;
+    } else {
+        writeAll(error_, text);
+    }
+}
+
+void TerminalPlatform::endProcess(int status) {
+    closeDisplay();
+    std::exit(status);
+}
+
+Platform* openTerminalPlatform() {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        return nullptr;
+    }
+    static TerminalPlatform platform(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+    return &platform;
+}
+
+}  // namespace quarlow

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/platform.h"
+#include "console/terminal_keys.h"
+#include "console/terminal_picture.h"
+
+namespace quarlow {
+
+// The console on the text terminal the game was started from. Opening the display asks the
+// terminal what it can do (with a short time-out) and shows the screen with the best of it:
+// an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise braille
+// cells, white on black. Only what changed is sent again (braille cells, the changed cells of
+// a sixel image, a whole graphics-protocol image); a resize redraws at once. Keys come
+// from the progressive keyboard protocol where the terminal speaks it (modifier keys alone
+// are key-downs, releases are not), otherwise each key that arrives is one key-down.
+// Closing the display, ending the process, the quit signals and the crash signals all give
+// the terminal back as it was found.
+class TerminalPlatform : public Platform {
+public:
+    enum class Picture { Braille, Sixel, Kitty };
+
+    // Plays on the terminal at `input` and `output`; `error` is where writeError goes once
+    // the terminal has been given back.
+    TerminalPlatform(int input, int output, int error);
+    ~TerminalPlatform() override;
+
+    bool openDisplay() override;
+    void present(std::span<const std::uint8_t> pixels) override;
+    std::optional<PlatformEvent> pollEvent() override;
+    PlatformEvent waitEvent() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    void closeDisplay() override;
+    // While the display is open the text is kept and written when it is given back, so that
+    // it stands on the terminal's main screen.
+    void writeError(std::string_view text) override;
+    [[noreturn]] void endProcess(int status) override;
+
+    Picture picture() const { return picture_; }
+    bool keyboardProtocol() const { return answers_.keyboardProtocol; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void askTerminal();
+    void measure();
+    void draw(bool everything);
+    std::string sixelUpdate(const PictureLayout& layout, bool fresh);
+    // Reads what has arrived, waiting at most `timeoutMs` (-1: until something arrives).
+    // False when the terminal is gone.
+    bool readInput(int timeoutMs);
+    std::optional<PlatformEvent> decodeNext();
+    std::optional<PlatformEvent> handleSignals();
+    int escapeWaitLeft() const;
+
+    int input_;
+    int output_;
+    int error_;
+    bool open_ = false;
+    bool inputClosed_ = false;
+    TerminalAnswers answers_;
+    Picture picture_ = Picture::Braille;
+    int columns_ = 80;
+    int rows_ = 24;
+    int cellWidth_ = 8;
+    int cellHeight_ = 16;
+    std::vector<std::uint8_t> pixels_;       // the screen as last presented
+    bool cellSizeKnown_ = false;             // told by the terminal, not the default above
+    std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
+    std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
+    std::vector<std::uint8_t> shownCells_;   // the braille cells on the terminal
+    PictureLayout shownLayout_;
+    bool drawn_ = false;
+    std::string received_;  // bytes from the terminal not decoded yet
+    std::optional<Clock::time_point> unfinishedSince_;
+    std::string pendingError_;
+};
+
+// The terminal back end on standard input and output, when both are a terminal; nullptr
+// otherwise. It lives for the rest of the process.
+Platform* openTerminalPlatform();
+
+}  // namespace quarlow

@@ -1,0 +1,131 @@
+# Helpers for the tests that play build/quarlow in a terminal: a tmux pane without any display,
+# in a fresh folder. Sourced by the *.test.sh files next to it.
+set -euo pipefail
+: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+work="$(mktemp -d)"
+socket="quarlow-test-$$"
+export LANG=C.UTF-8
+mkdir -p "$work/MAZES"
+
+tmux_() {
+    env -u DISPLAY -u WAYLAND_DISPLAY tmux -u -L "$socket" -f /dev/null "$@"
+}
+
+cleanup() {
+    tmux_ kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The text rows the game shows, read back from the braille picture.
+screen_text() {
+    tmux_ capture-pane -p -t game | perl "$here/screen_text.pl" \
+        "$QUARLOW_SOURCE_DIR/src/console/font.cpp"
+}
+
+# The pane as plain text (the main screen once the game has ended).
+pane_text() {
+    tmux_ capture-pane -p -t game
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the pane:" >&2
+    pane_text >&2 || true
+    exit 1
+}
+
+# Writes MAZES/NAME.qrl from standard input, with carriage return + line feed line ends.
+write_maze() {
+    sed 's/$/\r/' >"$work/MAZES/$1.qrl"
+}
+
+# Starts the game in a pane of COLUMNS x ROWS (160 x 50 unless given). The pane notes the
+# terminal's settings before and after, the game's process id and its exit status.
+start_game() {
+    local columns="${1:-160}" rows="${2:-50}"
+    cat >"$work/run.sh" <<EOF
+cd "$work"
+stty -a >stty.before
+bash -c 'echo \$\$ >pid; exec "$QUARLOW_BUILD_DIR/quarlow"'
+echo \$? >status.tmp
+stty -a >stty.after
+mv status.tmp status
+exec sleep 600
+EOF
+    tmux_ new-session -d -x "$columns" -y "$rows" -s game "bash $work/run.sh"
+}
+
+# Waits (for at most 10 s) until the screen's text holds TEXT.
+wait_for_text() {
+    for _ in $(seq 100); do
+        if grep -qF -- "$1" <<<"$(screen_text)"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "--- the screen's text:" >&2
+    screen_text >&2 || true
+    fail "the screen never showed: $1"
+}
+
+# Waits until the screen's text no longer holds TEXT.
+wait_for_no_text() {
+    for _ in $(seq 100); do
+        if ! grep -qF -- "$1" <<<"$(screen_text)"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the screen still shows: $1"
+}
+
+type_text() {
+    tmux_ send-keys -t game -l "$1"
+}
+
+press() {
+    tmux_ send-keys -t game "$@"
+}
+
+# Types one key of play and waits until the view has changed.
+play_key() {
+    local before
+    before="$(pane_text)"
+    type_text "$1"
+    for _ in $(seq 100); do
+        [[ "$(pane_text)" != "$before" ]] && return 0
+        sleep 0.1
+    done
+    fail "the view did not change after $1"
+}
+
+game_pid() {
+    cat "$work/pid"
+}
+
+# Waits for the game to end and checks its exit status and that the terminal's settings are
+# back as they were found.
+expect_end() {
+    local expected="$1"
+    for _ in $(seq 100); do
+        [[ -f "$work/status" ]] && break
+        sleep 0.1
+    done
+    [[ -f "$work/status" ]] || fail "the game did not end"
+    local status
+    status="$(cat "$work/status")"
+    [[ "$status" == "$expected" ]] || fail "exit status $status, expected $expected"
+    diff "$work/stty.before" "$work/stty.after" >&2 || fail "the terminal's settings changed"
+}
+
+# The pane shows the main screen again: no braille left, the cursor visible.
+expect_main_screen() {
+    if grep -qP '[\x{2800}-\x{28FF}]' <<<"$(pane_text)"; then
+        fail "the game's picture is still on the screen"
+    fi
+    [[ "$(tmux_ display-message -p -t game '#{alternate_on}#{cursor_flag}')" == "01" ]] ||
+        fail "the alternate screen is still up or the cursor is hidden"
+}
