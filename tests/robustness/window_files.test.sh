@@ -78,6 +78,25 @@ keys w w x
 expect_end 0 ""
 echo "a maze rewritten during play: the next lookup saw the exit"
 
+# Truncated to its header while played: no cell has a record any more, every cell is closed,
+# and W W W no longer reach the exit of cell 3; the game plays on until Q.
+write_maze corridor <<'MAZE'
+[MAZE]
+001: 002 000 000 000 0000 0
+002: 003 001 000 000 0000 0
+003: 000 002 000 000 0000 1
+MAZE
+start_game
+reply corridor
+wait_idle
+printf '[MAZE]\r\n' >"$work/MAZES/corridor.qrl"
+keys w w w x
+wait_idle
+game_running || fail "the game ended although the truncated maze has no exit"
+keys q
+expect_end 0 ""
+echo "a maze truncated during play: every cell closed, played on to Q"
+
 # Deleted while played: the open handle still reads it; W W W reaches the exit of cell 3.
 write_maze corridor <<'MAZE'
 [MAZE]
