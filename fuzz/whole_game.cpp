@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -43,6 +44,11 @@ std::filesystem::path makeWorkingFolder() {
     }
     std::filesystem::create_directory(std::filesystem::path(pattern) / "MAZES");
     std::filesystem::current_path(pattern);
+    static std::filesystem::path made = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(made, ignored);
+    });
     return pattern;
 }
 

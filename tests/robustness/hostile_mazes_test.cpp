@@ -119,31 +119,31 @@ TEST(HostileMazes, ALongRecordLineIsReadForItsFirstColumns) {
 
 TEST(HostileMazes, AMazeThePlayerMayNotReadIsNotFound) {
     const passwd* nobody = getpwnam("nobody");
-    if (geteuid() == 0 && nobody == nullptr) {
+    bool asNobody = geteuid() == 0;
+    if (asNobody && nobody == nullptr) {
         GTEST_SKIP() << "running as root and there is no user nobody to run the game as";
     }
     RobustGame game;
+    using std::filesystem::perms;
     game.writeMaze("secret", mazeOf({"001: 000 000 000 000 0000 1"}));
-    std::filesystem::permissions(game.maze("secret"), std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_write);
-    std::filesystem::permissions(
-        game.folder, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
-    std::filesystem::permissions(game.folder / "MAZES", std::filesystem::perms::owner_all |
-                                                            std::filesystem::perms::others_exec);
-    bool asNobody = geteuid() == 0;
-    if (!asNobody) {
-        std::filesystem::permissions(game.maze("secret"), std::filesystem::perms::none);
-    }
-    std::string farewell;
-    int status = game.runInChild(
-        [&] {
+    game.writeMaze("public", mazeOf({"001: 000 000 000 000 0000 1"}));
+    std::filesystem::permissions(game.maze("secret"),
+                                 asNobody ? perms::owner_read | perms::owner_write : perms::none);
+    std::filesystem::permissions(game.maze("public"), perms::owner_read | perms::others_read);
+    std::filesystem::permissions(game.folder, perms::owner_all | perms::others_exec);
+    std::filesystem::permissions(game.folder / "MAZES", perms::owner_all | perms::others_exec);
+    auto playAs = [&](const std::string& keys) {
+        return [&, keys] {
             if (asNobody && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
                 _exit(98);
             }
-            game.platform.pressText("secret\rW\r");
-        },
-        nullptr, &farewell);
-    EXPECT_EQ(status, 1);
+            game.platform.pressText(keys);
+        };
+    };
+    std::string farewell;
+    // The same player reaches a maze beside it that it may read: only the permission differs.
+    EXPECT_EQ(game.runInChild(playAs("public\rW\r"), nullptr, &farewell), 0) << farewell;
+    EXPECT_EQ(game.runInChild(playAs("secret\rW\r"), nullptr, &farewell), 1);
     EXPECT_EQ(farewell, mazeNotFound);
 }
 

@@ -18,15 +18,23 @@ reply x
 expect_end 1 "Maze not found. Quitting..."
 echo "a folder named x.qrl: Maze not found"
 
-cp "$work/MAZES/corridor.qrl" "$work/MAZES/secret.qrl"
+# As root the game runs as nobody; the same player wins a maze beside it that it may read, so
+# only the permission differs.
+player=""
+printf '[MAZE]\r\n001: 000 000 000 000 0000 1\r\n' >"$work/MAZES/secret.qrl"
+cp "$work/MAZES/secret.qrl" "$work/MAZES/public.qrl"
 chmod 600 "$work/MAZES/secret.qrl"
 if [[ "$(id -u)" == 0 ]]; then
     getent passwd nobody >/dev/null || fail "running as root, and there is no user nobody"
-    start_game nobody
+    player=nobody
 else
     chmod 000 "$work/MAZES/secret.qrl"
-    start_game
 fi
+start_game $player
+reply public
+keys w x
+expect_end 0 ""
+start_game $player
 reply secret
 expect_end 1 "Maze not found. Quitting..."
 echo "a maze the player may not read: Maze not found"
