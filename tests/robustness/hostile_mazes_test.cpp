@@ -32,6 +32,22 @@ TEST(HostileMazes, AFolderNamedLikeAMazeIsNotFound) {
     EXPECT_EQ(farewellOf(game.platform), mazeNotFound);
 }
 
+// Names that lead to no plain file: opening them must neither hang (a pipe with no writer, an
+// endless device) nor fail any other way than with the one message.
+TEST(HostileMazes, SpecialFilesAreNotFound) {
+    RobustGame game;
+    ASSERT_EQ(mkfifo(game.maze("pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", game.maze("zeros"));
+    std::filesystem::create_symlink("loop.qrl", game.maze("loop"));
+    std::filesystem::create_symlink("nowhere.qrl", game.maze("dangling"));
+    for (const char* name : {"pipe", "zeros", "loop", "dangling"}) {
+        game.platform = HeadlessPlatform{};
+        game.platform.pressText(std::string(name) + "\r");
+        EXPECT_EQ(game.run(), 1) << name;
+        EXPECT_EQ(farewellOf(game.platform), mazeNotFound) << name;
+    }
+}
+
 TEST(HostileMazes, RandomBytesAreNotAMaze) {
     RobustGame game;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
