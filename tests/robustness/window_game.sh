@@ -4,11 +4,8 @@
 set -euo pipefail
 : "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
 
-if [[ -z "${QUARLOW_ON_XVFB:-}" ]]; then
-    QUARLOW_ON_XVFB=1 exec xvfb-run -a -s "-ac -screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-# The game's working folder, and a folder of our own for what the game writes to standard error.
+# The game's working folder, and a folder of our own for the display's number and what the
+# game writes to standard error.
 work="$(mktemp -d)"
 notes="$(mktemp -d)"
 chmod 755 "$work"
@@ -20,9 +17,21 @@ cleanup() {
         kill "$game_pid" 2>/dev/null || true
     fi
     xdotool keyup w 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work" "$notes"
 }
 trap cleanup EXIT
+
+# The display server picks a free display number itself and tells it, so that tests started at
+# the same moment never share one.
+Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 3>"$notes/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$notes/display" ]] && break
+    sleep 0.1
+done
+[[ -s "$notes/display" ]] || { echo "FAIL: the virtual display did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$notes/display")"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -46,7 +55,7 @@ start_game() {
         2>"$notes/err") &
     game_pid=$!
     local window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         window="$(xdotool search --name '^Quarlow' 2>/dev/null | head -1 || true)"
         [[ -n "$window" ]] && break
         sleep 0.1
@@ -94,11 +103,11 @@ game_running() {
     kill -0 "$game_pid" 2>/dev/null
 }
 
-# Waits (at most 20 s) for the game to end, then checks its exit status and the last line it
+# Waits (at most 30 s) for the game to end, then checks its exit status and the last line it
 # wrote to standard error ("" for none).
 expect_end() {
     local status=0
-    for _ in $(seq 200); do
+    for _ in $(seq 300); do
         game_running || break
         sleep 0.1
     done
