@@ -60,7 +60,10 @@ start_game() {
         [[ -n "$window" ]] && break
         sleep 0.1
     done
-    [[ -n "$window" ]] || fail "the game's window never opened"
+    if [[ -z "$window" ]]; then
+        game_running || echo "the game ended; it said: $(cat "$notes/err")" >&2
+        fail "the game's window never opened"
+    fi
     xdotool windowfocus --sync "$window"
     sleep 0.3
 }
