@@ -23,8 +23,10 @@ cleanup() {
 trap cleanup EXIT
 
 # The display server picks a free display number itself and tells it, so that tests started at
-# the same moment never share one.
-Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 3>"$notes/display" 2>/dev/null &
+# the same moment never share one. It must not reset when its last client leaves: each xdotool
+# call is a client, and a game that connects during a reset gets no window.
+Xvfb -displayfd 3 -ac -noreset -nolisten tcp -screen 0 1024x768x24 3>"$notes/display" \
+    2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -s "$notes/display" ]] && break
@@ -106,8 +108,8 @@ game_running() {
     kill -0 "$game_pid" 2>/dev/null
 }
 
-# Waits (at most 30 s) for the game to end, then checks its exit status and the last line it
-# wrote to standard error ("" for none).
+# Waits (at most 30 s) for the game to end, then checks its exit status and the message it
+# wrote to standard error ("" for none); the display's libraries may write there too.
 expect_end() {
     local status=0
     for _ in $(seq 300); do
@@ -118,7 +120,11 @@ expect_end() {
     wait "$game_pid" || status=$?
     game_pid=""
     local said
-    said="$(tail -n 1 "$notes/err")"
-    [[ "$status" == "$1" ]] || fail "exit status $status, expected $1 ($said)"
-    [[ "$said" == "$2" ]] || fail "the game said \"$said\", expected \"$2\""
+    said="$(grep -x -e "Maze not found. Quitting..." -e "File is not a maze. Quitting..." \
+        -e "\*Break\*" -e ".* in module QUARLOW at address .*" "$notes/err" || true)"
+    if [[ "$status" != "$1" || "$said" != "$2" ]]; then
+        echo "--- the game's standard error:" >&2
+        cat "$notes/err" >&2
+        fail "exit status $status and \"$said\", expected $1 and \"$2\""
+    fi
 }
