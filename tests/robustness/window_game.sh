@@ -1,6 +1,7 @@
 # Helpers for the tests that play the real build/quarlow in a window on a virtual X display
 # (Xvfb, with access control off so that another user's game may use it too), driven by
-# xdotool, in a fresh working folder. Sourced by the window_*.test.sh files next to it.
+# xdotool, in a fresh working folder. Sourced by the window_*.sh parts next to it,
+# which window.test.sh runs one after the other.
 set -euo pipefail
 : "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
 
