@@ -9,8 +9,8 @@
 //   0xE2    Ctrl+Break                           0xE3 c  key c already typed ahead
 //   0xE4    the window closed                    0x00  nothing
 // At most 1000 keys are used, which keeps every input to about a second of play. When the keys
-// run out, Enter and Q are pressed by turns: every state of the game ends on
-// one of them within a few presses.
+// run out, Enter and Q are pressed by turns: every state of the game ends on one of them within
+// a few presses.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "console/headless_platform.h"
+#include "console/keyboard.h"
 #include "game/game.h"
 
 namespace quarlow {
@@ -116,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HeadlessPlatform platform;
     attachPlatform(platform);
+    discardWaitingKeys();  // keys an earlier input left typed ahead
     pressKeys(platform, keys);
     int endingPresses = 0;
     platform.onWait = [&endingPresses](HeadlessPlatform& keyboard) {
