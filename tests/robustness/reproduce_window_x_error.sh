@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Reproduces a fault of the window back end: with three windowed games at once on two cores
+# Reproduces a fault of the window back end: with four sets of windowed games at once on two cores
 # (each on its own virtual display), a game now and then dies at its end with
 #   X Error of failed request:  BadWindow (invalid Window parameter)
 #   Major opcode of failed request:  25 (X_SendEvent)
@@ -15,11 +15,11 @@ cores=(taskset -c 0,1)
 command -v taskset >/dev/null && [[ "$(nproc)" -ge 2 ]] || cores=()
 hits=0
 for round in $(seq "${1:-3}"); do
-    for game in 1 2 3; do
+    for game in 1 2 3 4; do
         "${cores[@]}" bash "$root/tests/robustness/window_names.sh" >"$out/$game" 2>&1 &
     done
     wait
-    for game in 1 2 3; do
+    for game in 1 2 3 4; do
         if grep -q "X Error of failed request" "$out/$game"; then
             hits=$((hits + 1))
             echo "round $round, game set $game:" >&2
@@ -27,5 +27,5 @@ for round in $(seq "${1:-3}"); do
         fi
     done
 done
-echo "$hits X errors in ${1:-3} rounds of three" >&2
+echo "$hits X errors in ${1:-3} rounds of four" >&2
 [[ "$hits" -gt 0 ]]
