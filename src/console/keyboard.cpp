@@ -48,7 +48,11 @@ PlatformEvent nextKeyDown() {
 KeyEntry waitForKey() {
     collectArrivedKeys();
     while (queue.empty()) {
-        nextKeyDown();
+        // Not nextKeyDown: a key it collected just before blocking would wait in the queue,
+        // unseen, until the player pressed another one.
+        showScreen();
+        collect(attachedPlatform().waitEvent());
+        collectArrivedKeys();
     }
     KeyEntry key = queue.front();
     queue.pop_front();

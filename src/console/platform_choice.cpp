@@ -1,11 +1,10 @@
 #include "console/platform_choice.h"
 
-#include "console/sdl_platform.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "console/sdl_platform.h"
 #include "console/terminal_platform.h"
 
 namespace quarlow {

@@ -39,7 +39,7 @@ KeyEntry extended(std::uint8_t scanCode) {
 
 // The scan code of a key without a character; 0 for keys that have none. The keypad gives
 // its cursor keys when it types no digit (Num Lock off). Ctrl with Up or Down has no code
-// of its own and gives the plain arrow.
+// of its own and gives the plain arrow. F11 never gets here: it belongs to the window.
 std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
     switch (key) {
         case SDLK_UP:
@@ -72,8 +72,6 @@ std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
         case SDLK_DELETE:
         case SDLK_KP_PERIOD:
             return scan::del;
-        case SDLK_F11:
-            return scan::f11;
         case SDLK_F12:
             return scan::f12;
         default:
@@ -185,6 +183,15 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
 }
 
 bool SdlPlatform::displayAvailable() {
+#if !defined(_WIN32) && !defined(__APPLE__)
+    // Without either variable no desktop session is there to answer, and asking SDL anyway
+    // would probe the console's graphics devices and print the complaints of the libraries
+    // it tries over the terminal the game is about to use.
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return false;
+    }
+#endif
     // SDL turns SIGINT and SIGTERM into a quit event, but only where they have their default
     // action; a game started in the background would otherwise ignore SIGINT.
     std::signal(SIGINT, SIG_DFL);
@@ -358,7 +365,7 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
         }
         SDL_Event event;
         if (SDL_PollEvent(&event) == 0) {
-            bellMillisecondsLeft();
+            stopBellWhenDone();
             return std::nullopt;
         }
         if (auto taken = takeEvent(event)) {
@@ -377,7 +384,7 @@ PlatformEvent SdlPlatform::waitEvent() {
             return {PlatformEvent::Kind::Quit, std::nullopt, false};
         }
         SDL_Event event;
-        const int bellLeft = bellMillisecondsLeft();
+        const int bellLeft = stopBellWhenDone();
         if (bellLeft > 0) {
             if (SDL_WaitEventTimeout(&event, bellLeft) == 0) {
                 continue;
@@ -393,14 +400,16 @@ PlatformEvent SdlPlatform::waitEvent() {
     }
 }
 
-int SdlPlatform::bellMillisecondsLeft() {
+int SdlPlatform::stopBellWhenDone() {
     if (audio_ == 0) {
         return 0;
     }
     const std::uint64_t now = SDL_GetTicks64();
     if (now >= bellEndsAt_) {
-        // An open device keeps its audio thread busy, so it is closed between bells.
+        // An open device keeps its audio thread busy, and some audio drivers watch for new
+        // devices all the time: sound is shut down between bells.
         SDL_CloseAudioDevice(audio_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_ = 0;
         return 0;
     }
@@ -423,6 +432,7 @@ void SdlPlatform::bell() {
         wanted.samples = 512;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (audio_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             audioUnavailable_ = true;
             return;
         }
@@ -451,6 +461,7 @@ void SdlPlatform::pause(int milliseconds) {
 void SdlPlatform::closeDisplay() {
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_ = 0;
     }
     if (texture_ != nullptr) {

@@ -57,7 +57,9 @@ private:
     void redraw();
     void recreateTexture();
     void toggleFullScreen();
-    int bellMillisecondsLeft();
+    // Shuts sound down once the tone has played out; the milliseconds until then, 0 when no
+    // tone is sounding.
+    int stopBellWhenDone();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

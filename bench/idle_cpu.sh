@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# CPU time that the real game uses over 10 s while it waits for a key: at the maze prompt and
+# in the turn loop, in a window under Xvfb. Prints one line per wait, in % of one core.
+# Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR [SECONDS]
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+source="$(cd "$2" && pwd)"
+seconds="${3:-10}"
+work="$(mktemp -d)"
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -r "$source/MAZES" "$work/MAZES"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+(cd "$work" && exec "$build/quarlow") &
+game=$!
+window=""
+for _ in $(seq 100); do
+    window="$(xdotool search --name '^Quarlow v0.20b$' 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "idle_cpu: the game's window did not appear" >&2; exit 1; }
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+measure() {
+    sleep 1
+    local before after
+    before="$(ticks)"
+    sleep "$seconds"
+    after="$(ticks)"
+    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v what="$1" \
+        'BEGIN { printf "idle CPU %-18s %5.2f %% of a core (%d ticks in %d s)\n", what, 100 * t / hz / s, t, s }'
+}
+
+measure "at the prompt"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool type --delay 20 tutorial
+xdotool key Return
+measure "in the turn loop"
+# Q ends the game only in the turn loop, so its end shows that the second figure was taken there.
+xdotool key q
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+    echo "idle_cpu: the game did not end on Q: it never reached the turn loop" >&2
+    exit 1
+fi
+game=""
