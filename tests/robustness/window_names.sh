@@ -40,10 +40,13 @@ try_name '" a, b "' won
 win_at_once "$work/MAZES/say\"hi\".qrl"
 try_name 'say"hi"' won
 
-# The window turns typed characters into their 8-bit codes: é is 233 in the name.
+# The window turns typed characters into their 8-bit codes: é is 233 in the name. A keyboard
+# layout with an é key, so that xdotool need not remap a key for it while the game reads keys.
+setxkbmap fr
 win_at_once "$work/MAZES/$(printf 'caf\351').qrl"
 try_name "café" won
-try_name "naïve" "not found"
+try_name "été" "not found"
+setxkbmap us
 
 longest="$(printf 'n%.0s' $(seq 251))"
 win_at_once "$work/MAZES/$longest.qrl"
