@@ -71,6 +71,26 @@ bool refill(MazeFile& maze) {
     }
 }
 
+// Moves the read position past the run of NUL bytes that starts there, as far as the buffer
+// reaches. The run is passed eight bytes at a time: NULs are dropped wherever they stand, and a
+// file padded with them (a sparse file reads as one) should cost no more than its real text.
+void passNuls(MazeFile& maze) {
+    const unsigned char* at = maze.buffer.get() + maze.position;
+    const unsigned char* to = maze.buffer.get() + maze.bufferFill;
+    while (to - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if (word != 0) {
+            break;
+        }
+        at += 8;
+    }
+    while (at < to && *at == kNul) {
+        ++at;
+    }
+    maze.position = static_cast<std::size_t>(at - maze.buffer.get());
+}
+
 // The next byte of data without consuming it (NUL bytes are consumed on the way, since they
 // are dropped wherever they stand), or -1 at the end of data, which sets the condition.
 int peekByteSlowly(MazeFile& maze) {
@@ -84,7 +104,7 @@ int peekByteSlowly(MazeFile& maze) {
         }
         unsigned char byte = maze.buffer[maze.position];
         if (byte == kNul) {
-            ++maze.position;
+            passNuls(maze);
         } else if (byte == kEndMark) {
             maze.atEndOfData = true;
             return -1;
@@ -187,7 +207,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
             break;
         }
         if (*stop == kNul) {
-            ++maze.position;
+            passNuls(maze);
         } else if (*stop == kEndMark) {
             maze.atEndOfData = true;
         } else {
@@ -232,7 +252,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
                 ++maze.position;
             }
         } else if (byte == kNul) {
-            ++maze.position;
+            passNuls(maze);
         } else if (byte == kEndMark) {
             maze.atEndOfData = true;
         } else {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Writes the seed corpus of every fuzz target below OUT: OUT/<target>/<seed>.
+# Seeds come from the sample mazes, the maze fixtures of the tests and the field texts in
+# fuzz/field_texts.txt.
+# Usage: fuzz/seed-corpus.sh OUT
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$1"
+mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game"
+
+# Two bytes, little-endian, as a printf format.
+length_prefix() {
+    printf '\\%03o\\%03o' $(($1 % 256)) $(($1 / 256))
+}
+
+# Key sequences for the whole game (see fuzz/whole_game.cpp): replies, turns and steps, the
+# worked example's way to the exit, editing keys, a break, a shift alone and type-ahead.
+keys=(
+    '\rWWADWSQ'
+    '\rWWWWDDWWAAAWW\r'
+    'm\rwasdWASD\340\110Q'
+    '"m"\rWWWWWWAWWWWDWWWWQ'
+    'x\010m\340\113\340\115\r\341WW\343W\343AQ'
+    ' m ,\rm\r\344'
+    'mm\342'
+)
+
+n=0
+for maze in "$root"/MAZES/*.qrl "$root"/MAZES/.qrl "$root"/tests/*/fixtures/*.qrl; do
+    [ -f "$maze" ] || continue
+    n=$((n + 1))
+    # The first byte picks the reader's buffer size: 1 byte and the game's own size.
+    { printf '\000'; cat "$maze"; } >"$out/maze_reader/$n-small-buffer"
+    { printf '\007'; cat "$maze"; } >"$out/maze_reader/$n"
+    k=0
+    for key in "${keys[@]}"; do
+        k=$((k + 1))
+        length=$(printf "$key" | wc -c)
+        { printf "$(length_prefix "$length")"; cat "$maze"; printf "$key"; } \
+            >"$out/whole_game/$n-$k"
+    done
+done
+
+n=0
+while IFS= read -r text; do
+    n=$((n + 1))
+    printf '%s' "$text" >"$out/field_value/$n"
+done <"$root/fuzz/field_texts.txt"

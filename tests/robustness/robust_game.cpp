@@ -1,0 +1,115 @@
+#include "robust_game.h"
+
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "console/keyboard.h"
+#include "game/game.h"
+
+namespace quarlow {
+
+RobustGame::RobustGame() : previousFolder_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarlow-robust-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    folder = pattern;
+    std::filesystem::create_directory(folder / "MAZES");
+    std::filesystem::current_path(folder);
+    attachPlatform(platform);
+    discardWaitingKeys();
+}
+
+RobustGame::~RobustGame() {
+    std::filesystem::current_path(previousFolder_);
+    std::error_code ignored;
+    std::filesystem::permissions(folder / "MAZES", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+std::filesystem::path RobustGame::maze(const std::string& name) const {
+    return folder / "MAZES" / (name + ".qrl");
+}
+
+void RobustGame::writeMaze(const std::string& name, std::string_view bytes) const {
+    std::ofstream file(maze(name), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RobustGame::run() {
+    try {
+        runGame();
+    } catch (const ProgramEnded& ended) {
+        return ended.status;
+    } catch (const KeysExhausted&) {
+        return -1;
+    }
+    return -1;
+}
+
+int RobustGame::runInChild(const std::function<void()>& beforeGame, long* peakKilobytes,
+                           std::string* farewell) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        close(channel[0]);
+        beforeGame();
+        int status = run();
+        std::string text = farewellOf(platform);
+        ssize_t ignored = write(channel[1], text.data(), text.size());
+        (void)ignored;
+        _exit(status < 0 ? 99 : status);
+    }
+    close(channel[1]);
+    std::string text;
+    char chunk[256];
+    ssize_t got;
+    while ((got = read(channel[0], chunk, sizeof chunk)) > 0) {
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    if (peakKilobytes != nullptr) {
+        *peakKilobytes = usage.ru_maxrss;
+    }
+    if (farewell != nullptr) {
+        *farewell = text;
+    }
+    if (!WIFEXITED(status)) {
+        return -2;
+    }
+    return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
+}
+
+std::string farewellOf(const HeadlessPlatform& platform) {
+    std::string text = platform.errorText;
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string mazeOf(std::initializer_list<std::string_view> records) {
+    std::string bytes = "[MAZE]\r\n";
+    for (std::string_view record : records) {
+        bytes.append(record).append("\r\n");
+    }
+    return bytes;
+}
+
+}  // namespace quarlow

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/headless_platform.h"
+
+namespace quarlow {
+
+inline const std::string mazeNotFound = "Maze not found. Quitting...";
+inline const std::string notAMaze = "File is not a maze. Quitting...";
+
+// The whole game, headless, in a fresh temporary working folder with a MAZES folder; the folder
+// is the working folder while the helper lives and is removed after.
+class RobustGame {
+public:
+    RobustGame();
+    ~RobustGame();
+    RobustGame(const RobustGame&) = delete;
+    RobustGame& operator=(const RobustGame&) = delete;
+
+    std::filesystem::path maze(const std::string& name) const;
+    // MAZES/<name>.qrl holding exactly `bytes`.
+    void writeMaze(const std::string& name, std::string_view bytes) const;
+
+    // Plays until the game ends and gives its exit status; -1 when it waited for a key that
+    // the test did not give.
+    int run();
+    // The same in a child process, which can take another user or have its memory measured;
+    // `peakKilobytes` receives the child's peak resident memory. The child's screen and
+    // messages stay in the child; its status comes back, and its last message line, when it
+    // ended with one, as `farewell`.
+    int runInChild(const std::function<void()>& beforeGame, long* peakKilobytes = nullptr,
+                   std::string* farewell = nullptr);
+
+    HeadlessPlatform platform;
+    std::filesystem::path folder;
+
+private:
+    std::filesystem::path previousFolder_;
+};
+
+// The message the game left on standard error, without its line end.
+std::string farewellOf(const HeadlessPlatform& platform);
+
+// A maze of `records` (each a record line) behind the header, lines ended by CR LF.
+std::string mazeOf(std::initializer_list<std::string_view> records);
+
+}  // namespace quarlow

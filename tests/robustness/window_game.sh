@@ -1,0 +1,131 @@
+# Helpers for the tests that play the real build/quarlow in a window on a virtual X display
+# (Xvfb, with access control off so that another user's game may use it too), driven by
+# xdotool, in a fresh working folder. Sourced by the window_*.sh parts next to it,
+# which window.test.sh runs one after the other.
+set -euo pipefail
+: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
+
+# The game's working folder, and a folder of our own for the display's number and what the
+# game writes to standard error.
+work="$(mktemp -d)"
+notes="$(mktemp -d)"
+chmod 755 "$work"
+mkdir -p "$work/MAZES"
+game_pid=""
+
+cleanup() {
+    if [[ -n "$game_pid" ]]; then
+        kill "$game_pid" 2>/dev/null || true
+    fi
+    xdotool keyup w 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work" "$notes"
+}
+trap cleanup EXIT
+
+# The display server picks a free display number itself and tells it, so that tests started at
+# the same moment never share one. It must not reset when its last client leaves: each xdotool
+# call is a client, and a game that connects during a reset gets no window.
+Xvfb -displayfd 3 -ac -noreset -nolisten tcp -screen 0 1024x768x24 3>"$notes/display" \
+    2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$notes/display" ]] && break
+    sleep 0.1
+done
+[[ -s "$notes/display" ]] || { echo "FAIL: the virtual display did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$notes/display")"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Writes MAZES/NAME.qrl from standard input, with carriage return + line feed line ends.
+write_maze() {
+    sed 's/$/\r/' >"$work/MAZES/$1.qrl"
+}
+
+# Starts the game in the working folder (as the user given, else as ourselves) and waits until
+# its window has the keyboard.
+start_game() {
+    local as=()
+    if [[ -n "${1:-}" ]]; then
+        as=(setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups)
+    fi
+    # No sound card here: the bell sounds into the silent audio driver.
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec "${as[@]}" "$QUARLOW_BUILD_DIR/quarlow" \
+        2>"$notes/err") &
+    game_pid=$!
+    local window=""
+    for _ in $(seq 300); do
+        window="$(xdotool search --name '^Quarlow' 2>/dev/null | head -1 || true)"
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    if [[ -z "$window" ]]; then
+        game_running || echo "the game ended; it said: $(cat "$notes/err")" >&2
+        fail "the game's window never opened"
+    fi
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+}
+
+# Types TEXT at the prompt and Enter.
+reply() {
+    xdotool type --delay 20 -- "$1"
+    xdotool key Return
+}
+
+# The CPU time the game has used so far, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$game_pid/stat" 2>/dev/null || echo ended
+}
+
+# Waits (at most 60 s) until the game has used no CPU time for 0.3 s: it waits for a key. A key
+# typed while it is still drawing would only be typed ahead (the turn's wait asks for a new
+# key press).
+wait_idle() {
+    local before after
+    before="$(cpu_ticks)"
+    for _ in $(seq 200); do
+        sleep 0.3
+        after="$(cpu_ticks)"
+        [[ "$after" == "$before" ]] && return 0
+        before="$after"
+    done
+    fail "the game never came to wait for a key"
+}
+
+# One key press per turn, each once the game waits for it.
+keys() {
+    for key in "$@"; do
+        wait_idle
+        xdotool key "$key"
+    done
+}
+
+game_running() {
+    kill -0 "$game_pid" 2>/dev/null
+}
+
+# Waits (at most 30 s) for the game to end, then checks its exit status and the message it
+# wrote to standard error ("" for none); the display's libraries may write there too.
+expect_end() {
+    local status=0
+    for _ in $(seq 300); do
+        game_running || break
+        sleep 0.1
+    done
+    game_running && fail "the game did not end"
+    wait "$game_pid" || status=$?
+    game_pid=""
+    local said
+    said="$(grep -x -e "Maze not found. Quitting..." -e "File is not a maze. Quitting..." \
+        -e "\*Break\*" -e ".* in module QUARLOW at address .*" "$notes/err" || true)"
+    if [[ "$status" != "$1" || "$said" != "$2" ]]; then
+        echo "--- the game's standard error:" >&2
+        cat "$notes/err" >&2
+        fail "exit status $status and \"$said\", expected $1 and \"$2\""
+    fi
+}

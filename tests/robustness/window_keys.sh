@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The real game in a window: a key held down with the display's auto-repeat, and a flood of
+# typed keys at the prompt.
+source "$(dirname "$0")/window_game.sh"
+
+# A corridor of 120 cells north with the exit at its end: W held down walks it and wins, and
+# the next repeat ends the game, all while the key is still down. Each repeat is one move.
+{
+    echo "[MAZE]"
+    for cell in $(seq 1 119); do
+        printf '%03d: %03d %03d 000 000 0000 0\n' "$cell" $((cell + 1)) $((cell - 1))
+    done
+    echo "120: 000 119 000 000 0000 1"
+} | write_maze corridor
+start_game
+reply corridor
+wait_idle
+xdotool keydown w
+for _ in $(seq 100); do
+    game_running || break
+    sleep 0.1
+done
+xdotool keyup w
+expect_end 0 ""
+echo "W held down walked 120 cells to the exit within 10 s"
+
+# Four cells in a ring: W held for 10 s never stops moving; once it is let go, Q ends the game
+# at once, with no backlog of moves in the way.
+write_maze ring <<'MAZE'
+[MAZE]
+001: 002 004 000 000 0000 0
+002: 003 001 000 000 0000 0
+003: 004 002 000 000 0000 0
+004: 001 003 000 000 0000 0
+MAZE
+start_game
+reply ring
+wait_idle
+before="$(grep VmHWM "/proc/$game_pid/status" | tr -dc 0-9)"
+xdotool keydown w
+sleep 10
+xdotool keyup w
+after="$(grep VmHWM "/proc/$game_pid/status" | tr -dc 0-9)"
+game_running || fail "the game ended while W was held"
+xdotool key q
+expect_end 0 ""
+(( after - before < 8192 )) || fail "peak memory grew by $((after - before)) KiB while W was held"
+echo "W held for 10 s, then Q ended the game; peak memory ${before} -> ${after} KiB"
+
+# A flood of 2000 typed characters at the prompt: the reply keeps 255 of them, and Enter still
+# ends it; there is no maze of that name.
+start_game
+xdotool type --delay 1 -- "$(head -c 2000 /dev/zero | tr '\0' 'k')"
+sleep 1
+xdotool key Return
+expect_end 1 "Maze not found. Quitting..."
+echo "a flood of 2000 keys at the prompt ended in Maze not found"
