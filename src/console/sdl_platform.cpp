@@ -2,6 +2,11 @@
 
 #include <unistd.h>
 
+#if defined(QUARLOW_HAVE_X11)
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#endif
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +19,33 @@
 namespace quarlow {
 
 namespace {
+
+#if defined(QUARLOW_HAVE_X11)
+XErrorHandler earlierXErrorHandler = nullptr;
+
+// SDL's event wait wakes itself by sending an event to the game's window. When that event
+// reaches the display server after the window is gone (the game is then on its way out), the
+// display library's own handler would end the game with exit status 1 and lose its final
+// message; that one error is harmless and is let pass. Every other error goes on as before.
+int passLateWakeUps(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+        return 0;
+    }
+    return earlierXErrorHandler != nullptr ? earlierXErrorHandler(display, error) : 0;
+}
+
+void tolerateLateWakeUps() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcasecmp(driver, "x11") == 0) {
+        XErrorHandler earlier = XSetErrorHandler(passLateWakeUps);
+        if (earlier != passLateWakeUps) {
+            earlierXErrorHandler = earlier;
+        }
+    }
+}
+#else
+void tolerateLateWakeUps() {}
+#endif
 
 constexpr const char* windowTitle = "Quarlow v0.20b";
 constexpr int startWidth = 960;
@@ -245,6 +277,7 @@ bool SdlPlatform::openDisplay() {
         releaseWindow();
         return false;
     }
+    tolerateLateWakeUps();
     SDL_StartTextInput();
     redraw();
     return true;
