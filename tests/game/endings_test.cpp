@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_game.h"
+#include "support/headless_game.h"
 
 namespace quarlow {
 namespace {

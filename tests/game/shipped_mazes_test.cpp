@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "headless_game.h"
+#include "support/headless_game.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 

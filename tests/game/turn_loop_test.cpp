@@ -6,7 +6,7 @@
 
 #include "console/scan_codes.h"
 #include "game/game.h"
-#include "headless_game.h"
+#include "support/headless_game.h"
 
 namespace quarlow {
 namespace {

@@ -14,44 +14,8 @@
 
 namespace quarlow {
 
-RobustGame::RobustGame() : previousFolder_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarlow-robust-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    folder = pattern;
-    std::filesystem::create_directory(folder / "MAZES");
-    std::filesystem::current_path(folder);
-    attachPlatform(platform);
-    discardWaitingKeys();
-}
-
-RobustGame::~RobustGame() {
-    std::filesystem::current_path(previousFolder_);
-    std::error_code ignored;
-    std::filesystem::permissions(folder / "MAZES", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder, ignored);
-}
-
 std::filesystem::path RobustGame::maze(const std::string& name) const {
     return folder / "MAZES" / (name + ".qrl");
-}
-
-void RobustGame::writeMaze(const std::string& name, std::string_view bytes) const {
-    std::ofstream file(maze(name), std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-int RobustGame::run() {
-    try {
-        runGame();
-    } catch (const ProgramEnded& ended) {
-        return ended.status;
-    } catch (const KeysExhausted&) {
-        return -1;
-    }
-    return -1;
 }
 
 int RobustGame::runInChild(const std::function<void()>& beforeGame, long* peakKilobytes,

@@ -6,40 +6,30 @@
 #include <string_view>
 
 #include "console/headless_platform.h"
+#include "support/headless_game.h"
 
 namespace quarlow {
 
 inline const std::string mazeNotFound = "Maze not found. Quitting...";
 inline const std::string notAMaze = "File is not a maze. Quitting...";
 
-// The whole game, headless, in a fresh temporary working folder with a MAZES folder; the folder
-// is the working folder while the helper lives and is removed after.
-class RobustGame {
+// The whole game, headless, in a fresh temporary working folder with a MAZES folder, with what
+// the hostile-input tests need besides: mazes by path, and a game run in a child process.
+class RobustGame : public HeadlessGame {
 public:
-    RobustGame();
-    ~RobustGame();
-    RobustGame(const RobustGame&) = delete;
-    RobustGame& operator=(const RobustGame&) = delete;
-
     std::filesystem::path maze(const std::string& name) const;
     // MAZES/<name>.qrl holding exactly `bytes`.
-    void writeMaze(const std::string& name, std::string_view bytes) const;
+    void writeMaze(const std::string& name, std::string_view bytes) { writeMazeBytes(name, bytes); }
 
     // Plays until the game ends and gives its exit status; -1 when it waited for a key that
     // the test did not give.
-    int run();
+    int run() { return play(); }
     // The same in a child process, which can take another user or have its memory measured;
     // `peakKilobytes` receives the child's peak resident memory. The child's screen and
     // messages stay in the child; its status comes back, and its last message line, when it
     // ended with one, as `farewell`.
     int runInChild(const std::function<void()>& beforeGame, long* peakKilobytes = nullptr,
                    std::string* farewell = nullptr);
-
-    HeadlessPlatform platform;
-    std::filesystem::path folder;
-
-private:
-    std::filesystem::path previousFolder_;
 };
 
 // The message the game left on standard error, without its line end.

@@ -13,7 +13,8 @@
 namespace quarlow {
 
 // Runs the whole game headless in a fresh temporary working folder that holds an empty MAZES
-// folder. The folder is the working folder for the helper's lifetime and is removed after.
+// folder. The folder is the working folder for the helper's lifetime and is removed after,
+// even where a test took its permissions away.
 class HeadlessGame {
 public:
     HeadlessGame();
@@ -30,6 +31,8 @@ public:
     // Plays the game until it ends and gives its exit status. A game that waits for a key when
     // the test has none left fails the test and gives -1.
     int run();
+    // The same, for tests in which the keys may run out: then -1 without a test failure.
+    int play();
 
     // The screen that run() would show for the player in `cell` looking `facing`, drawn from
     // MAZES/<maze>.qrl through the corridor view on its own; `viewDepth` receives the depth.

@@ -1,4 +1,4 @@
-#include "headless_game.h"
+#include "support/headless_game.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@
 namespace quarlow {
 
 HeadlessGame::HeadlessGame() : previousFolder_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarlow-game-XXXXXX");
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarlow-test-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
@@ -30,6 +30,8 @@ HeadlessGame::HeadlessGame() : previousFolder_(std::filesystem::current_path()) 
 HeadlessGame::~HeadlessGame() {
     std::filesystem::current_path(previousFolder_);
     std::error_code ignored;
+    std::filesystem::permissions(folder / "MAZES", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(folder, ignored);
 }
 
@@ -51,15 +53,22 @@ void HeadlessGame::removeMazesFolder() {
     std::filesystem::remove_all(folder / "MAZES");
 }
 
-int HeadlessGame::run() {
+int HeadlessGame::play() {
     try {
         runGame();
     } catch (const ProgramEnded& ended) {
         return ended.status;
     } catch (const KeysExhausted&) {
-        ADD_FAILURE() << "the game waited for a key that the test did not give";
     }
     return -1;
+}
+
+int HeadlessGame::run() {
+    int status = play();
+    if (status < 0) {
+        ADD_FAILURE() << "the game waited for a key that the test did not give";
+    }
+    return status;
 }
 
 std::vector<std::uint8_t> HeadlessGame::viewOf(const std::string& maze, CellId cell, Facing facing,
