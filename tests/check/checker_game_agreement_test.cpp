@@ -5,7 +5,6 @@
 // wins from anywhere the player can get to.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "console/platform.h"
 #include "game/game.h"
 #include "maze/maze_check.h"
+#include "support/headless_game.h"
 
 namespace quarlow {
 namespace {
@@ -25,32 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(QUARLOW_SOURCE_DIR) / "tests/check/fixtures";
-
-// A temporary working folder whose MAZES folder holds one fixture, for the game to load by name.
-class PlayFolder {
-public:
-    explicit PlayFolder(const fs::path& fixture) : previous_(fs::current_path()) {
-        std::string pattern = fs::temp_directory_path() / "quarlow-check-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        folder_ = pattern;
-        fs::create_directory(folder_ / "MAZES");
-        fs::copy_file(fixture, folder_ / "MAZES" / fixture.filename());
-        fs::current_path(folder_);
-    }
-    ~PlayFolder() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    PlayFolder(const PlayFolder&) = delete;
-    PlayFolder& operator=(const PlayFolder&) = delete;
-
-private:
-    fs::path previous_;
-    fs::path folder_;
-};
 
 // How the game stands once it has taken every key of a play.
 enum class Outcome {
@@ -135,7 +109,8 @@ TEST(CheckerAndGame, AgreeOnEveryMoveOfEveryFixture) {
         std::string name = fixture.stem().string();
         SCOPED_TRACE(name);
         MazeCheck check = checkMaze(fixture.string());
-        PlayFolder folder(fixture);
+        HeadlessGame folder;
+        fs::copy_file(fixture, folder.folder / "MAZES" / fixture.filename());
         const MazeExploration& search = check.exploration;
         if (!check.headerAccepted) {
             EXPECT_EQ(describe(play(name, "")), "stopped");
