@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "game/game.h"
-#include "support/headless_game.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "support/headless_game.h"
 
 namespace quarlow {
 namespace {
