@@ -26,16 +26,6 @@ namespace {
     std::abort();
 }
 
-template <class Operation>
-std::string failureOf(Operation operation) {
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "";
-}
-
 void expectSameItem(const MazeItem& item, const ReferenceItem& expected) {
     if (item.text != expected.text.substr(0, kItemKeptLength)) {
         disagree("item text");

@@ -124,6 +124,14 @@ inline int peekByte(MazeFile& maze) {
     return peekByteSlowly(maze);
 }
 
+// Passes the carriage return at the read position and a line feed directly behind it.
+void passLineEnd(MazeFile& maze) {
+    ++maze.position;
+    if (peekByte(maze) == kLineFeed) {
+        ++maze.position;
+    }
+}
+
 // Makes the buffer hold at least one unread byte; false (and the end-of-data condition set) at
 // the physical end or when the condition was already set.
 bool haveBytes(MazeFile& maze) {
@@ -199,10 +207,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
             if (next == kComma) {
                 ++maze.position;
             } else if (next == kReturn) {
-                ++maze.position;
-                if (peekByte(maze) == kLineFeed) {
-                    ++maze.position;
-                }
+                passLineEnd(maze);
             }
             break;
         }
@@ -234,10 +239,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
             return;
         }
         if (byte == kReturn) {
-            ++maze.position;
-            if (peekByte(maze) == kLineFeed) {
-                ++maze.position;
-            }
+            passLineEnd(maze);
             return;
         }
         if (byte == kLineFeed) {

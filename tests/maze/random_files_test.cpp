@@ -64,16 +64,6 @@ std::string randomFile(Draw& draw, bool large) {
     return file;
 }
 
-template <class Operation>
-std::string failureOf(Operation operation) {
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "";
-}
-
 // The item the game's reader gave against the whole item the plain reading gave.
 void expectSameItem(const MazeItem& item, const ReferenceItem& expected, const std::string& where) {
     EXPECT_EQ(item.text, expected.text.substr(0, kItemKeptLength)) << where;

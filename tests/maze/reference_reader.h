@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/failure.h"
+
 namespace quarlow {
 
 // A plain reading of the maze file's byte rules, one byte at a time over the whole file held
@@ -23,5 +25,17 @@ struct ReferenceItem {
 ReferenceItem referenceReadItem(ReferenceFile& file);
 bool referenceAtEnd(ReferenceFile& file);
 void referenceRewind(ReferenceFile& file);
+
+// The message of the failure that `operation` reports, or empty when it reports none; the
+// readers are compared by it.
+template <class Operation>
+std::string failureOf(Operation operation) {
+    try {
+        operation();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "";
+}
 
 }  // namespace quarlow
