@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_files.h"
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 

@@ -7,11 +7,11 @@
 
 #include "bench_files.h"
 #include "console/drawing.h"
-#include "console/headless_platform.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "support/headless_platform.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_key.h"
 #include "maze/field_value.h"
 
@@ -28,7 +28,7 @@ float valueOrNan(std::string_view text) {
     try {
         return fieldValue(text);
     } catch (const Failure& failure) {
-        if (std::string_view(failure.what()) != "Type mismatch") {
+        if (failure.kind != FailureKind::TypeMismatch) {
             wrong("a field value failed with another failure", text);
         }
         return NAN;
@@ -40,7 +40,7 @@ void checkKey(float number) {
     try {
         key = cellKey(number);
     } catch (const Failure& failure) {
-        if (std::string_view(failure.what()) != "No key for the cell") {
+        if (failure.kind != FailureKind::NoKeyForTheCell) {
             wrong("a key failed with another failure", failure.what());
         }
         return;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "fuzz_file.h"
 #include "maze/cell_key.h"
 #include "maze/cell_lookup.h"

@@ -25,9 +25,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/headless_platform.h"
 #include "console/keyboard.h"
 #include "game/game.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 

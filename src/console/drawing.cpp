@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#include "console/failure.h"
 #include "console/screen.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -167,7 +167,7 @@ void drawClipped(Pixel a, Pixel b) {
 
 void startFigure(Figure::Kind kind, Point first, Point second) {
     if (!graphicsModeSet()) {
-        throw Failure("Illegal function call");
+        throw Failure(FailureKind::IllegalFunctionCall);
     }
     if (tracing != nullptr) {
         tracing->push_back({kind, first, second});

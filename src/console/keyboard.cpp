@@ -1,6 +1,6 @@
 #include "console/keyboard.h"
 
-#include "console/program_end.h"
+#include "console/program_exit.h"
 #include "console/scan_codes.h"
 #include "console/screen.h"
 
@@ -14,7 +14,8 @@ void collect(const PlatformEvent& event) {
     if (event.kind == PlatformEvent::Kind::Quit) {
         quitProgram();
     }
-    std::optional<KeyEntry> entry = event.isBreak ? KeyEntry{0, 0} : event.entry;
+    std::optional<KeyEntry> entry =
+        event.kind == PlatformEvent::Kind::Break ? KeyEntry::extended(0) : event.entry;
     if (entry && queue.size() < keyboardQueueCapacity) {
         queue.push_back(*entry);
     }

@@ -1,6 +1,6 @@
 #include "console/platform.h"
 
-#include "console/failure.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -14,7 +14,7 @@ void attachPlatform(Platform& platform) {
 
 Platform& attachedPlatform() {
     if (attached == nullptr) {
-        throw Failure("Illegal function call");
+        throw Failure(FailureKind::IllegalFunctionCall);
     }
     return *attached;
 }

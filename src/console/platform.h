@@ -12,6 +12,8 @@ namespace quarlow {
 struct KeyEntry {
     std::uint8_t code = 0;
     std::uint8_t scan = 0;
+    static KeyEntry character(std::uint8_t code) { return {code, 0}; }
+    static KeyEntry extended(std::uint8_t scan) { return {0, scan}; }
     friend bool operator==(const KeyEntry&, const KeyEntry&) = default;
 };
 
@@ -19,14 +21,19 @@ struct KeyEntry {
 struct PlatformEvent {
     enum class Kind {
         KeyDown,  // any key-down, modifiers and auto-repeats included
+        Break,    // Ctrl+Break: a key-down that the line editor treats like Ctrl+C
         Quit,     // the window was closed or the process was asked to stop
     };
     Kind kind = Kind::KeyDown;
-    // The queue entry this key-down types; empty for modifier keys alone and for keys
-    // the back end has no code for.
+    // The queue entry a key-down types; empty for modifier keys alone, for keys the back end
+    // has no code for, and for the other kinds.
     std::optional<KeyEntry> entry;
-    // Ctrl+Break: a key-down that the line editor treats like Ctrl+C; it types no entry.
-    bool isBreak = false;
+
+    static PlatformEvent keyDown(std::optional<KeyEntry> entry) { return {Kind::KeyDown, entry}; }
+    static PlatformEvent character(std::uint8_t code) { return keyDown(KeyEntry::character(code)); }
+    static PlatformEvent extended(std::uint8_t scan) { return keyDown(KeyEntry::extended(scan)); }
+    static PlatformEvent breakKey() { return {Kind::Break, std::nullopt}; }
+    static PlatformEvent quit() { return {Kind::Quit, std::nullopt}; }
 };
 
 // The seam between the console and the outside world. The console keeps the screen, the

@@ -1,6 +1,5 @@
 #include "console/program_end.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "console/keyboard.h"
@@ -13,25 +12,6 @@ namespace quarlow {
 namespace {
 
 constexpr int endNoticePauseMilliseconds = 500;
-
-bool endNoticePending = false;
-// Set while the end notice waits for its key: the ending that a quit then finishes.
-bool endingUnderWay = false;
-int endingStatus = 0;
-std::string endingFarewell;
-
-[[noreturn]] void finishEnding(int exitStatus, std::string_view farewell) {
-    std::string message = farewell.empty() ? std::string() : std::string(farewell) + "\n";
-    endNoticePending = false;
-    endingUnderWay = false;
-    leaveGraphicsMode();
-    Platform& platform = attachedPlatform();
-    if (!message.empty()) {
-        platform.writeError(message);
-    }
-    platform.endProcess(exitStatus);
-    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
-}
 
 void showEndNotice() {
     lineBreak();
@@ -47,25 +27,12 @@ void showEndNotice() {
 
 }  // namespace
 
-void setEndNoticePending() {
-    endNoticePending = true;
-}
-
 void endProgram(int exitStatus, std::string_view farewell) {
-    if (endNoticePending && graphicsModeSet()) {
-        endingUnderWay = true;
-        endingStatus = exitStatus;
-        endingFarewell = farewell;
+    if (endNoticePending() && graphicsModeSet()) {
+        noteEndingUnderWay(exitStatus, farewell);
         showEndNotice();
     }
-    finishEnding(exitStatus, farewell);
-}
-
-void quitProgram() {
-    if (endingUnderWay) {
-        finishEnding(endingStatus, endingFarewell);
-    }
-    finishEnding(0, {});
+    finishProgram(exitStatus, farewell);
 }
 
 void reportUncaughtFailure(const Failure& failure) {
@@ -73,7 +40,7 @@ void reportUncaughtFailure(const Failure& failure) {
     where = where.substr(where.find_last_of('/') + 1) + ":" + std::to_string(failure.where.line());
     std::string report = std::string(failure.what()) + " in module QUARLOW at address " + where;
     if (!graphicsModeSet()) {
-        finishEnding(1, report);
+        finishProgram(1, report);
     }
     setEndNoticePending();
     lineBreak();

@@ -1,8 +1,8 @@
 #include "console/screen.h"
 
-#include "console/failure.h"
 #include "console/platform.h"
 #include "console/text.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -13,7 +13,7 @@ bool graphicsMode = false;
 
 void setGraphicsMode() {
     if (!attachedPlatform().openDisplay()) {
-        throw Failure("Illegal function call");
+        throw Failure(FailureKind::IllegalFunctionCall);
     }
     graphicsMode = true;
     pixels.fill(backgroundColour);

@@ -3,12 +3,12 @@
 #include <new>
 #include <string_view>
 
-#include "console/failure.h"
 #include "console/keyboard.h"
 #include "console/line_input.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "view/corridor_view.h"
@@ -114,7 +114,7 @@ void runGame() {
     } catch (const Failure& failure) {
         reportUncaughtFailure(failure);
     } catch (const std::bad_alloc&) {
-        reportUncaughtFailure(Failure("Out of memory"));
+        reportUncaughtFailure(Failure(FailureKind::OutOfMemory));
     }
     // The error trap: once playMaze runs, every failure ends the game with the one message,
     // wherever it arose.

@@ -1,5 +1,5 @@
-#include "console/platform_choice.h"
 #include "game/game.h"
+#include "platform/platform_choice.h"
 
 int main() {
     quarlow::attachPlatform(quarlow::choosePlatform());

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -57,11 +57,11 @@ std::string numberText(float number) {
 std::string cellKey(CellId cell) {
     // A number that is not finite has no decimal text of three characters.
     if (!std::isfinite(cell)) {
-        throw Failure("No key for the cell");
+        throw Failure(FailureKind::NoKeyForTheCell);
     }
     std::string text = numberText(cell);
     if (text.size() > 3) {
-        throw Failure("No key for the cell");
+        throw Failure(FailureKind::NoKeyForTheCell);
     }
     return std::string(3 - text.size(), '0') + text;
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -128,7 +128,7 @@ float fieldValue(std::string_view text) {
     }
     char mark = next();
     if ((mark == '%' || mark == '&') && (point || exponentMark)) {
-        throw Failure("Type mismatch");
+        throw Failure(FailureKind::TypeMismatch);
     }
     if (!anyDigit) {
         return 0;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/byte_scan.h"
 
 namespace quarlow {
@@ -35,21 +35,21 @@ Failure openFailure(const std::string& path, int error) {
                                                                : path.substr(0, slash);
             struct stat info {};
             if (path.empty() || (stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
-                return Failure("File not found");
+                return Failure(FailureKind::FileNotFound);
             }
-            return Failure("Path not found");
+            return Failure(FailureKind::PathNotFound);
         }
         case ENOTDIR:
-            return Failure("Path not found");
+            return Failure(FailureKind::PathNotFound);
         case EACCES:
         case EPERM:
-            return Failure("Permission denied");
+            return Failure(FailureKind::PermissionDenied);
         case ENAMETOOLONG:
         case EINVAL:
         case EILSEQ:
-            return Failure("File not found");
+            return Failure(FailureKind::FileNotFound);
         default:
-            return Failure("Path/File access error");
+            return Failure(FailureKind::PathFileAccessError);
     }
 }
 
@@ -66,7 +66,7 @@ bool refill(MazeFile& maze) {
             return got > 0;
         }
         if (errno != EINTR) {
-            throw Failure("Path/File access error");
+            throw Failure(FailureKind::PathFileAccessError);
         }
     }
 }
@@ -303,7 +303,7 @@ MazeFile openMazeFile(const std::string& path) {
 
 MazeFile openMazeFile(const std::string& path, std::size_t bufferSize) {
     if (path.find('\0') != std::string::npos) {
-        throw Failure("File not found");
+        throw Failure(FailureKind::FileNotFound);
     }
     // Non-blocking, so that opening a pipe does not wait for a writer; plain files ignore it.
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -314,7 +314,7 @@ MazeFile openMazeFile(const std::string& path, std::size_t bufferSize) {
     maze.descriptor = descriptor;
     struct stat info {};
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        throw Failure("Path/File access error");
+        throw Failure(FailureKind::PathFileAccessError);
     }
     maze.bufferSize = bufferSize > 0 ? bufferSize : 1;
     maze.buffer = std::make_unique<unsigned char[]>(maze.bufferSize);
@@ -327,7 +327,7 @@ const MazeItem& readMazeItem(MazeFile& maze) {
         ++maze.position;
     }
     if (first < 0) {
-        throw Failure("Input past end");
+        throw Failure(FailureKind::InputPastEnd);
     }
     MazeItem& item = maze.recordText;
     item.begin = maze.bufferStart + maze.position;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_platform.h"
+#include "check/maze_check.h"
 #include "console/keyboard.h"
 #include "console/platform.h"
 #include "game/game.h"
-#include "maze/maze_check.h"
 #include "support/headless_game.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 namespace {

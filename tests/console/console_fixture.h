@@ -5,10 +5,10 @@
 #include <string>
 
 #include "console/font.h"
-#include "console/headless_platform.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 

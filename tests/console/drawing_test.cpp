@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/headless_platform.h"
 #include "console/platform.h"
 #include "console/screen.h"
+#include "failure/failure.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 namespace {

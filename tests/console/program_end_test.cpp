@@ -1,9 +1,9 @@
 #include <regex>
 #include <string>
 
-#include "console/failure.h"
 #include "console/program_end.h"
 #include "console_fixture.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 namespace {
@@ -75,7 +75,7 @@ TEST_F(ProgramEndTest, ClosingTheWindowDuringTheNoticeKeepsThatEndingsStatus) {
 TEST_F(ProgramEndTest, UncaughtFailureIsReportedOnScreenAndOnStandardError) {
     printLine("Quarlow");
     int line = __LINE__ + 1;
-    Failure failure("Illegal function call");
+    Failure failure(FailureKind::IllegalFunctionCall);
     std::string report =
         "Illegal function call in module QUARLOW at address program_end_test.cpp:" +
         std::to_string(line);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_key.h"
 
 namespace quarlow {
@@ -32,7 +32,7 @@ TEST(CellKey, NumbersWithoutAKey) {
                 try {
                     cellKey(cell);
                 } catch (const Failure& failure) {
-                    EXPECT_STREQ(failure.what(), "No key for the cell");
+                    EXPECT_EQ(failure.kind, FailureKind::NoKeyForTheCell);
                     throw;
                 }
             },

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze_files.h"
@@ -85,12 +85,12 @@ TEST(CellLookup, Failures) {
     struct {
         const char* file;
         CellId cell;
-        const char* failure;
+        FailureKind failure;
     } cases[] = {
-        {"trailing_blanks.qrl", 6, "Input past end"},
-        {"example.qrl", 1000, "No key for the cell"},
-        {"example.qrl", 9E9f, "No key for the cell"},
-        {"example.qrl", -100, "No key for the cell"},
+        {"trailing_blanks.qrl", 6, FailureKind::InputPastEnd},
+        {"example.qrl", 1000, FailureKind::NoKeyForTheCell},
+        {"example.qrl", 9E9f, FailureKind::NoKeyForTheCell},
+        {"example.qrl", -100, FailureKind::NoKeyForTheCell},
     };
     for (const auto& c : cases) {
         MazeFile maze = openMazeFile(fixture(c.file));
@@ -98,7 +98,7 @@ TEST(CellLookup, Failures) {
             lookupCell(maze, c.cell);
             ADD_FAILURE() << c.file << " cell " << c.cell << " was found";
         } catch (const Failure& failure) {
-            EXPECT_STREQ(failure.what(), c.failure) << c.file << " cell " << c.cell;
+            EXPECT_EQ(failure.kind, c.failure) << c.file << " cell " << c.cell;
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/field_value.h"
 
 namespace quarlow {
@@ -81,7 +81,7 @@ TEST(FieldValue, IntegerMarkBehindPointOrExponentIsTypeMismatch) {
             fieldValue(text);
             ADD_FAILURE() << text << " gave a value";
         } catch (const Failure& failure) {
-            EXPECT_STREQ(failure.what(), "Type mismatch") << text;
+            EXPECT_EQ(failure.kind, FailureKind::TypeMismatch) << text;
         }
     }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/maze_file.h"
 
 namespace quarlow {

@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze_files.h"
@@ -17,13 +18,14 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string openFailure(const std::string& path) {
+// The kind of failure opening `path` reports; none when it opens.
+std::optional<FailureKind> openFailure(const std::string& path) {
     try {
         openMazeFile(path);
     } catch (const Failure& failure) {
-        return failure.what();
+        return failure.kind;
     }
-    return "opened";
+    return std::nullopt;
 }
 
 TEST(OpenMazeFile, FailureOfEachPath) {
@@ -34,17 +36,18 @@ TEST(OpenMazeFile, FailureOfEachPath) {
     std::filesystem::create_directory(folder.path / "MAZES" / "room.qrl");
     mkfifo((base + "/pipe.qrl").c_str(), 0600);
     struct {
-        std::string path, failure;
+        std::string path;
+        std::optional<FailureKind> failure;
     } cases[] = {
-        {base + "/plain.qrl", "opened"},
-        {base + "/MAZES/missing.qrl", "File not found"},
-        {base + "/missing/x.qrl", "Path not found"},
-        {base + "/plain.qrl/x.qrl", "Path not found"},
-        {base + "/MAZES/room.qrl", "Path/File access error"},
-        {base + "/pipe.qrl", "Path/File access error"},
-        {base + "/MAZES/" + std::string(300, 'n') + ".qrl", "File not found"},
-        {base + "/MAZES/a" + "\0b.qrl"s, "File not found"},
-        {"", "File not found"},
+        {base + "/plain.qrl", std::nullopt},
+        {base + "/MAZES/missing.qrl", FailureKind::FileNotFound},
+        {base + "/missing/x.qrl", FailureKind::PathNotFound},
+        {base + "/plain.qrl/x.qrl", FailureKind::PathNotFound},
+        {base + "/MAZES/room.qrl", FailureKind::PathFileAccessError},
+        {base + "/pipe.qrl", FailureKind::PathFileAccessError},
+        {base + "/MAZES/" + std::string(300, 'n') + ".qrl", FailureKind::FileNotFound},
+        {base + "/MAZES/a" + "\0b.qrl"s, FailureKind::FileNotFound},
+        {"", FailureKind::FileNotFound},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(openFailure(c.path), c.failure) << c.path;
@@ -64,7 +67,7 @@ TEST(OpenMazeFile, PermissionDenied) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(2);
         }
-        _exit(openFailure(path) == "Permission denied" ? 0 : 1);
+        _exit(openFailure(path) == FailureKind::PermissionDenied ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

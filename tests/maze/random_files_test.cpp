@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_key.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"

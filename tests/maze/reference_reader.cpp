@@ -1,6 +1,6 @@
 #include "reference_reader.h"
 
-#include "console/failure.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -28,7 +28,7 @@ ReferenceItem referenceReadItem(ReferenceFile& file) {
         ++file.position;
     }
     if (peek(file) < 0) {
-        throw Failure("Input past end");
+        throw Failure(FailureKind::InputPastEnd);
     }
     ReferenceItem item;
     item.begin = file.position;

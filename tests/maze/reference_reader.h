@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 
 namespace quarlow {
 
@@ -21,7 +21,7 @@ struct ReferenceItem {
     std::uint64_t end = 0;
 };
 
-// Reads the next item; throws Failure("Input past end") when only blanks are left.
+// Reads the next item; throws Failure(FailureKind::InputPastEnd) when only blanks are left.
 ReferenceItem referenceReadItem(ReferenceFile& file);
 bool referenceAtEnd(ReferenceFile& file);
 void referenceRewind(ReferenceFile& file);

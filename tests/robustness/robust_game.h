@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/headless_platform.h"
 #include "support/headless_game.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 

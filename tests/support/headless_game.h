@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless_platform.h"
 #include "console/screen.h"
 #include "maze/cell_record.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "console/drawing.h"
-#include "console/headless_platform.h"
 #include "console/platform.h"
 #include "console/screen.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 

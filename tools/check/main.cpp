@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
-#include "maze/maze_check.h"
+#include "check/maze_check.h"
+#include "failure/failure.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "maze/maze_check.h"
+#include "check/maze_check.h"
 
 #include <algorithm>
 #include <deque>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "console/failure.h"
+#include "failure/failure.h"
 #include "maze/cell_key.h"
 #include "maze/cell_lookup.h"
 #include "maze/field_value.h"
@@ -627,7 +627,7 @@ MazeCheck checkMaze(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        throw Failure("Path/File access error");
+        throw Failure(FailureKind::PathFileAccessError);
     }
     file.dataEnd = std::min<std::uint64_t>(file.bytes.find(kEndMark), file.bytes.size());
     file.lineStarts = findLineStarts(file.bytes);

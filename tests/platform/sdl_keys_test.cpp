@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/scan_codes.h"
-#include "console/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace quarlow {
 namespace {
@@ -16,15 +16,12 @@ struct KeyCase {
     std::uint16_t modifiers;
     std::string typed;
     std::optional<KeyEntry> entry;
-    bool isBreak = false;
+    PlatformEvent::Kind kind = PlatformEvent::Kind::KeyDown;
 };
 
-KeyEntry character(std::uint8_t code) {
-    return {code, 0};
-}
-KeyEntry extended(std::uint8_t scanCode) {
-    return {0, scanCode};
-}
+using Kind = PlatformEvent::Kind;
+constexpr auto character = KeyEntry::character;
+constexpr auto extended = KeyEntry::extended;
 
 TEST(SdlKeys, OneKeyDownGivesItsQueueEntry) {
     const std::vector<KeyCase> cases = {
@@ -48,7 +45,7 @@ TEST(SdlKeys, OneKeyDownGivesItsQueueEntry) {
          character(8)},
         {"Ctrl+backslash", SDLK_BACKSLASH, KMOD_LCTRL, "", character(28)},
         {"Ctrl+right bracket", SDLK_RIGHTBRACKET, KMOD_LCTRL, "", character(29)},
-        {"Ctrl+Break", SDLK_PAUSE, KMOD_LCTRL, "", std::nullopt, true},
+        {"Ctrl+Break", SDLK_PAUSE, KMOD_LCTRL, "", std::nullopt, Kind::Break},
         {"Pause alone", SDLK_PAUSE, KMOD_NONE, "", std::nullopt},
         {"Up", SDLK_UP, KMOD_NONE, "", extended(72)},
         {"Up with Shift", SDLK_UP, KMOD_LSHIFT, "", extended(72)},
@@ -89,9 +86,8 @@ TEST(SdlKeys, OneKeyDownGivesItsQueueEntry) {
         SCOPED_TRACE(c.what);
         const std::vector<PlatformEvent> events = sdlKeyDownEvents(c.key, c.modifiers, c.typed);
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].kind, PlatformEvent::Kind::KeyDown);
+        EXPECT_EQ(events[0].kind, c.kind);
         EXPECT_EQ(events[0].entry, c.entry);
-        EXPECT_EQ(events[0].isBreak, c.isBreak);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace quarlow {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(SdlEvents, AQuitRequestQuits) {
 TEST_F(SdlEvents, CtrlBreakIsABreakWithoutEntry) {
     pushKeyDown(SDLK_PAUSE, KMOD_LCTRL);
     PlatformEvent event = platform.waitEvent();
-    EXPECT_TRUE(event.isBreak);
+    EXPECT_EQ(event.kind, PlatformEvent::Kind::Break);
     EXPECT_EQ(event.entry, std::nullopt);
 }
 

@@ -1,4 +1,4 @@
-#include "console/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <fcntl.h>
 #include <poll.h>

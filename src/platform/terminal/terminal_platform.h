@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_picture.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_picture.h"
 
 namespace quarlow {
 

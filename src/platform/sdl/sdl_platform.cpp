@@ -1,4 +1,6 @@
-#include "console/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+#include "platform/shared/write_all.h"
 
 #include <unistd.h>
 
@@ -57,17 +59,6 @@ constexpr int bellHertz = 880;
 // How long the audio device stays open after the tone has been handed over, so that the
 // device's own buffer plays out before it closes.
 constexpr int bellTailMilliseconds = 150;
-
-PlatformEvent keyDown(std::optional<KeyEntry> entry, bool isBreak = false) {
-    return {PlatformEvent::Kind::KeyDown, entry, isBreak};
-}
-
-KeyEntry character(std::uint8_t code) {
-    return {code, 0};
-}
-KeyEntry extended(std::uint8_t scanCode) {
-    return {0, scanCode};
-}
 
 // The scan code of a key without a character; 0 for keys that have none. The keypad gives
 // its cursor keys when it types no digit (Num Lock off). Ctrl with Up or Down has no code
@@ -150,17 +141,17 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
     const std::vector<std::uint8_t> typed = sdlTypedCodes(typedText);
 
     if (key == SDLK_PAUSE && ctrl) {
-        return {keyDown(std::nullopt, true)};
+        return {PlatformEvent::breakKey()};
     }
     if (ctrl && !alt) {
         if (letter) {
-            return {keyDown(character(static_cast<std::uint8_t>(key - SDLK_a + 1)))};
+            return {PlatformEvent::character((static_cast<std::uint8_t>(key - SDLK_a + 1)))};
         }
         if (key == SDLK_BACKSLASH) {
-            return {keyDown(character(28))};
+            return {PlatformEvent::character((28))};
         }
         if (key == SDLK_RIGHTBRACKET) {
-            return {keyDown(character(29))};
+            return {PlatformEvent::character((29))};
         }
     }
     // Alt with a letter, unless the Alt key is the one that types other characters on this
@@ -168,34 +159,34 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
     const bool typedTheLetter =
         !typed.empty() && (typed.front() == key || typed.front() == key - SDLK_a + 'A');
     if (alt && letter && (typedText.empty() || typedTheLetter)) {
-        return {keyDown(extended(scan::altLetter(static_cast<char>(key))))};
+        return {PlatformEvent::extended((scan::altLetter(static_cast<char>(key))))};
     }
     switch (key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return {keyDown(character(13))};
+            return {PlatformEvent::character((13))};
         case SDLK_BACKSPACE:
-            return {keyDown(character(8))};
+            return {PlatformEvent::character((8))};
         case SDLK_TAB:
-            return {keyDown(character(9))};
+            return {PlatformEvent::character((9))};
         case SDLK_ESCAPE:
-            return {keyDown(character(27))};
+            return {PlatformEvent::character((27))};
         default:
             break;
     }
     if (!typed.empty()) {
         std::vector<PlatformEvent> events;
         for (std::uint8_t code : typed) {
-            events.push_back(keyDown(character(code)));
+            events.push_back(PlatformEvent::character((code)));
         }
         return events;
     }
     if (typedText.empty()) {
         if (std::uint8_t scanCode = extendedScan(key, ctrl)) {
-            return {keyDown(extended(scanCode))};
+            return {PlatformEvent::extended((scanCode))};
         }
     }
-    return {keyDown(std::nullopt)};
+    return {PlatformEvent::keyDown(std::nullopt)};
 }
 
 bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers) {
@@ -364,11 +355,11 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quitSeen_ = true;
-            return PlatformEvent{PlatformEvent::Kind::Quit, std::nullopt, false};
+            return PlatformEvent::quit();
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quitSeen_ = true;
-                return PlatformEvent{PlatformEvent::Kind::Quit, std::nullopt, false};
+                return PlatformEvent::quit();
             }
             redraw();
             return std::nullopt;
@@ -382,7 +373,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT: {
             // Text that no key-down brought (an input method): a key-down per character.
             for (std::uint8_t code : sdlTypedCodes(event.text.text)) {
-                queued_.push_back(keyDown(character(code)));
+                queued_.push_back(PlatformEvent::character((code)));
             }
             return takeQueued();
         }
@@ -414,7 +405,7 @@ PlatformEvent SdlPlatform::waitEvent() {
         }
         // Once the window is closed no key can come: every further wait ends at once.
         if (quitSeen_) {
-            return {PlatformEvent::Kind::Quit, std::nullopt, false};
+            return PlatformEvent::quit();
         }
         SDL_Event event;
         const int bellLeft = stopBellWhenDone();
@@ -524,13 +515,7 @@ void SdlPlatform::releaseWindow() {
 }
 
 void SdlPlatform::writeError(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-        if (written <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    writeAll(STDERR_FILENO, text);
 }
 
 void SdlPlatform::endProcess(int status) {

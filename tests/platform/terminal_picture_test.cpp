@@ -1,4 +1,4 @@
-#include "console/terminal_picture.h"
+#include "platform/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "console/terminal_deflate.h"
+#include "platform/terminal/terminal_deflate.h"
 
 namespace quarlow {
 

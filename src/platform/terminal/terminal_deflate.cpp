@@ -1,4 +1,4 @@
-#include "console/terminal_deflate.h"
+#include "platform/terminal/terminal_deflate.h"
 
 #include <algorithm>
 #include <array>

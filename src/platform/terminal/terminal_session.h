@@ -24,7 +24,6 @@ void setTerminalSetup(std::string_view setup);
 // Writes the restore text and puts the settings back as they were, discarding input that has
 // not been read; removes the handlers. Harmless when no session is open.
 void endTerminalSession();
-bool terminalSessionOpen();
 
 // Readable whenever a signal has been noted: wait on it together with the input.
 int terminalWakeFd();
@@ -35,8 +34,5 @@ struct TerminalSignals {
 };
 // The signals noted since the last call (quit stays set once it came).
 TerminalSignals takeSignals();
-
-// Writes all of `bytes` to the session's output; gives up silently when the terminal is gone.
-void writeAll(int fd, std::string_view bytes);
 
 }  // namespace quarlow

@@ -1,4 +1,4 @@
-#include "console/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,30 +69,18 @@ Sequence readSequence(std::string_view bytes, std::size_t start) {
     return sequence;
 }
 
-PlatformEvent keyDown(std::optional<KeyEntry> entry) {
-    return {PlatformEvent::Kind::KeyDown, entry, false};
-}
-
 TerminalInput typed(std::size_t length, std::optional<KeyEntry> entry) {
-    return {length, keyDown(entry)};
-}
-
-KeyEntry character(std::uint8_t code) {
-    return {code, 0};
-}
-
-KeyEntry extended(std::uint8_t scanCode) {
-    return {0, scanCode};
+    return {length, PlatformEvent::keyDown(entry)};
 }
 
 // The character code of a typed Unicode code point: U+0001..U+00FF are the codes 1..255 (as in
 // the window), 127 is the terminal's Backspace; others have no code.
 std::optional<KeyEntry> characterOf(int codePoint) {
     if (codePoint == 127) {
-        return character(8);
+        return KeyEntry::character(8);
     }
     if (codePoint >= 1 && codePoint <= 255) {
-        return character(static_cast<std::uint8_t>(codePoint));
+        return KeyEntry::character(static_cast<std::uint8_t>(codePoint));
     }
     return std::nullopt;
 }
@@ -105,22 +93,22 @@ std::optional<KeyEntry> cursorKey(char final, int modifiers) {
     bool ctrl = (modifiers & ctrlBit) != 0;
     switch (final) {
         case 'A':
-            return extended(scan::up);
+            return KeyEntry::extended(scan::up);
         case 'B':
-            return extended(scan::down);
+            return KeyEntry::extended(scan::down);
         case 'C':
-            return extended(ctrl ? scan::ctrlRight : scan::right);
+            return KeyEntry::extended(ctrl ? scan::ctrlRight : scan::right);
         case 'D':
-            return extended(ctrl ? scan::ctrlLeft : scan::left);
+            return KeyEntry::extended(ctrl ? scan::ctrlLeft : scan::left);
         case 'H':
-            return extended(ctrl ? scan::ctrlHome : scan::home);
+            return KeyEntry::extended(ctrl ? scan::ctrlHome : scan::home);
         case 'F':
-            return extended(ctrl ? scan::ctrlEnd : scan::end);
+            return KeyEntry::extended(ctrl ? scan::ctrlEnd : scan::end);
         case 'P':
         case 'Q':
         case 'R':
         case 'S':
-            return extended(static_cast<std::uint8_t>(scan::f1 + (final - 'P')));
+            return KeyEntry::extended(static_cast<std::uint8_t>(scan::f1 + (final - 'P')));
         default:
             return std::nullopt;
     }
@@ -131,30 +119,30 @@ std::optional<KeyEntry> numberedKey(int number, int modifiers) {
     switch (number) {
         case 1:
         case 7:
-            return extended(ctrl ? scan::ctrlHome : scan::home);
+            return KeyEntry::extended(ctrl ? scan::ctrlHome : scan::home);
         case 4:
         case 8:
-            return extended(ctrl ? scan::ctrlEnd : scan::end);
+            return KeyEntry::extended(ctrl ? scan::ctrlEnd : scan::end);
         case 5:
-            return extended(ctrl ? scan::ctrlPageUp : scan::pageUp);
+            return KeyEntry::extended(ctrl ? scan::ctrlPageUp : scan::pageUp);
         case 6:
-            return extended(ctrl ? scan::ctrlPageDown : scan::pageDown);
+            return KeyEntry::extended(ctrl ? scan::ctrlPageDown : scan::pageDown);
         case 2:
-            return extended(scan::insert);
+            return KeyEntry::extended(scan::insert);
         case 3:
-            return extended(scan::del);
+            return KeyEntry::extended(scan::del);
         case 23:
-            return extended(scan::f11);
+            return KeyEntry::extended(scan::f11);
         case 24:
-            return extended(scan::f12);
+            return KeyEntry::extended(scan::f12);
         default:
             break;
     }
     if (number >= 11 && number <= 15) {
-        return extended(static_cast<std::uint8_t>(scan::f1 + number - 11));
+        return KeyEntry::extended(static_cast<std::uint8_t>(scan::f1 + number - 11));
     }
     if (number >= 17 && number <= 21) {
-        return extended(static_cast<std::uint8_t>(scan::f1 + 5 + number - 17));
+        return KeyEntry::extended(static_cast<std::uint8_t>(scan::f1 + 5 + number - 17));
     }
     return std::nullopt;
 }
@@ -170,7 +158,7 @@ constexpr int keypadEnter = 57414;
 std::optional<KeyEntry> keypadKey(int key) {
     constexpr char keypadText[] = "0123456789./*-+\r=,";
     if (key >= keypadZero && key <= keypadZero + 17) {
-        return character(static_cast<std::uint8_t>(keypadText[key - keypadZero]));
+        return KeyEntry::character(static_cast<std::uint8_t>(keypadText[key - keypadZero]));
     }
     // Keypad Left, Right, Up, Down, Page Up, Page Down, Home, End, Insert, Delete.
     constexpr std::uint8_t keypadMoves[] = {scan::left,   scan::right,    scan::up,   scan::down,
@@ -178,7 +166,7 @@ std::optional<KeyEntry> keypadKey(int key) {
                                             scan::insert, scan::del};
     int move = key - (keypadZero + 18);
     if (move >= 0 && move < 10) {
-        return extended(keypadMoves[move]);
+        return KeyEntry::extended(keypadMoves[move]);
     }
     return std::nullopt;
 }
@@ -193,42 +181,42 @@ std::optional<KeyEntry> protocolKey(const Sequence& sequence, int modifiers) {
     bool shift = (modifiers & shiftBit) != 0;
     switch (key) {
         case 13:
-            return character(13);
+            return KeyEntry::character(13);
         case 9:
-            return shift ? std::nullopt : std::optional(character(9));
+            return shift ? std::nullopt : std::optional(KeyEntry::character(9));
         case 127:
-            return character(8);
+            return KeyEntry::character(8);
         case 27:
-            return character(27);
+            return KeyEntry::character(27);
         default:
             break;
     }
     if (key == keypadEnter) {
-        return character(13);
+        return KeyEntry::character(13);
     }
     if (key >= keypadZero && key < firstModifierKey) {
         return keypadKey(key);
     }
     if (key >= 'a' && key <= 'z') {
         if (ctrl && !alt) {
-            return character(static_cast<std::uint8_t>(key - 'a' + 1));
+            return KeyEntry::character(static_cast<std::uint8_t>(key - 'a' + 1));
         }
         if (alt && !ctrl) {
-            return extended(scan::altLetter(static_cast<char>(key)));
+            return KeyEntry::extended(scan::altLetter(static_cast<char>(key)));
         }
     }
     if (ctrl && !alt) {
         switch (key) {
             case '[':
-                return character(27);
+                return KeyEntry::character(27);
             case '\\':
-                return character(28);
+                return KeyEntry::character(28);
             case ']':
-                return character(29);
+                return KeyEntry::character(29);
             case '6':
-                return character(30);
+                return KeyEntry::character(30);
             case '-':
-                return character(31);
+                return KeyEntry::character(31);
             default:
                 return std::nullopt;
         }
@@ -243,7 +231,7 @@ std::optional<KeyEntry> protocolKey(const Sequence& sequence, int modifiers) {
         return characterOf(shifted);
     }
     if (key >= 'a' && key <= 'z' && ((modifiers & (shiftBit | capsLockBit)) != 0)) {
-        return character(static_cast<std::uint8_t>(key - 32));
+        return KeyEntry::character(static_cast<std::uint8_t>(key - 32));
     }
     return characterOf(key);
 }
@@ -252,18 +240,20 @@ TerminalInput decodeCsi(std::string_view bytes, bool moreMayFollow) {
     // The console's F1..F5 as ESC [ [ A..E.
     if (bytes.size() >= 3 && bytes[2] == '[') {
         if (bytes.size() < 4) {
-            return moreMayFollow ? TerminalInput{0, std::nullopt} : typed(1, character(27));
+            return moreMayFollow ? TerminalInput{0, std::nullopt}
+                                 : typed(1, KeyEntry::character(27));
         }
         char final = bytes[3];
         if (final >= 'A' && final <= 'E') {
-            return typed(4, extended(static_cast<std::uint8_t>(scan::f1 + (final - 'A'))));
+            return typed(4,
+                         KeyEntry::extended(static_cast<std::uint8_t>(scan::f1 + (final - 'A'))));
         }
         return {4, std::nullopt};
     }
     Sequence sequence = readSequence(bytes, 2);
     if (sequence.length == 0) {
         // Cut short: Esc, and what follows it on its own.
-        return moreMayFollow ? TerminalInput{0, std::nullopt} : typed(1, character(27));
+        return moreMayFollow ? TerminalInput{0, std::nullopt} : typed(1, KeyEntry::character(27));
     }
     if (sequence.malformed || sequence.prefix != 0) {
         return {sequence.length, std::nullopt};  // answers to queries and the like
@@ -324,12 +314,13 @@ TerminalInput decodeString(std::string_view bytes, bool moreMayFollow) {
     // It never ended: Alt with the key that started it.
     char second = bytes[1];
     bool letter = (second >= 'A' && second <= 'Z');
-    return typed(2, letter ? std::optional(extended(scan::altLetter(second))) : std::nullopt);
+    return typed(
+        2, letter ? std::optional(KeyEntry::extended(scan::altLetter(second))) : std::nullopt);
 }
 
 TerminalInput decodeEscape(std::string_view bytes, bool moreMayFollow) {
     if (bytes.size() == 1) {
-        return moreMayFollow ? TerminalInput{0, std::nullopt} : typed(1, character(27));
+        return moreMayFollow ? TerminalInput{0, std::nullopt} : typed(1, KeyEntry::character(27));
     }
     char second = bytes[1];
     if (second == '[') {
@@ -338,22 +329,22 @@ TerminalInput decodeEscape(std::string_view bytes, bool moreMayFollow) {
     if (second == 'O') {
         if (bytes.size() == 2) {
             return moreMayFollow ? TerminalInput{0, std::nullopt}
-                                 : typed(2, extended(scan::altLetter('O')));
+                                 : typed(2, KeyEntry::extended(scan::altLetter('O')));
         }
         char final = bytes[2];
         if (final >= 0x40 && final <= 0x7e) {
             return typed(3, cursorKey(final, 0));
         }
-        return typed(2, extended(scan::altLetter('O')));
+        return typed(2, KeyEntry::extended(scan::altLetter('O')));
     }
     if (second == 'P' || second == ']' || second == '_' || second == '^') {
         return decodeString(bytes, moreMayFollow);
     }
     if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z')) {
-        return typed(2, extended(scan::altLetter(second)));
+        return typed(2, KeyEntry::extended(scan::altLetter(second)));
     }
     if (second == esc) {
-        return typed(1, character(27));
+        return typed(1, KeyEntry::character(27));
     }
     // Alt with a key the console has no code for.
     return typed(2, std::nullopt);

@@ -1,4 +1,4 @@
-#include "console/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/terminal_session.h"
+#include "platform/shared/write_all.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace quarlow {
 
@@ -37,10 +38,6 @@ constexpr std::string_view popKeyboard = "\x1b[<u";
 constexpr std::string_view deleteImages = "\x1b_Ga=d,q=2\x1b\\";
 constexpr std::string_view leaveScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view clearBlack = "\x1b[0;97;40m\x1b[2J";
-
-PlatformEvent quitEvent() {
-    return {PlatformEvent::Kind::Quit, std::nullopt, false};
-}
 
 std::string moveTo(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -291,7 +288,7 @@ std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
         draw(true);
     }
     if (signals.quit) {
-        return quitEvent();
+        return PlatformEvent::quit();
     }
     return std::nullopt;
 }
@@ -307,7 +304,7 @@ std::optional<PlatformEvent> TerminalPlatform::pollEvent() {
         return event;
     }
     if (inputClosed_) {
-        return quitEvent();
+        return PlatformEvent::quit();
     }
     return std::nullopt;
 }
@@ -321,7 +318,7 @@ PlatformEvent TerminalPlatform::waitEvent() {
             return *event;
         }
         if (inputClosed_ || !readInput(escapeWaitLeft())) {
-            return quitEvent();  // the terminal is gone
+            return PlatformEvent::quit();  // the terminal is gone
         }
     }
 }

@@ -1,4 +1,6 @@
-#include "console/terminal_session.h"
+#include "platform/terminal/terminal_session.h"
+
+#include "platform/shared/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -44,20 +46,6 @@ void store(TextBuffer& buffer, std::string_view text) {
 }
 
 // Only async-signal-safe calls from here to the handlers' end.
-void writeRaw(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = ::write(fd, data, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 void wake() {
     int savedErrno = errno;
     char byte = 1;
@@ -66,7 +54,7 @@ void wake() {
 }
 
 void giveBack(int action) {
-    writeRaw(outputFd, restoreText.text, restoreText.length);
+    writeAll(outputFd, {restoreText.text, restoreText.length});
     ::tcsetattr(inputFd, action, &saved);
 }
 
@@ -88,7 +76,7 @@ void onStop(int) {
     // Continued: take the terminal again and draw everything anew.
     if (sessionOpen) {
         ::tcsetattr(inputFd, TCSANOW, &raw);
-        writeRaw(outputFd, setupText.text, setupText.length);
+        writeAll(outputFd, {setupText.text, setupText.length});
         resizeNoted = 1;
         wake();
     }
@@ -156,7 +144,7 @@ bool beginTerminalSession(int input, int output, std::string_view setup) {
         install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
     }
     ::tcsetattr(input, TCSANOW, &raw);
-    writeRaw(output, setup.data(), setup.size());
+    writeAll(output, setup);
     return true;
 }
 
@@ -179,10 +167,6 @@ void endTerminalSession() {
     }
 }
 
-bool terminalSessionOpen() {
-    return sessionOpen != 0;
-}
-
 int terminalWakeFd() {
     return wakePipe[0];
 }
@@ -196,27 +180,6 @@ TerminalSignals takeSignals() {
     signals.quit = quitNoted != 0;
     resizeNoted = 0;
     return signals;
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t length = bytes.size();
-    while (length > 0) {
-        ssize_t written = ::write(fd, data, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0 && errno == EAGAIN) {
-            pollfd ready{fd, POLLOUT, 0};
-            ::poll(&ready, 1, 100);
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
 }
 
 }  // namespace quarlow

@@ -1,4 +1,4 @@
-#include "console/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace quarlow {
 
@@ -60,7 +60,7 @@ void HeadlessPlatform::endProcess(int status) {
 }
 
 void HeadlessPlatform::press(KeyEntry entry) {
-    pressed_.push_back({PlatformEvent::Kind::KeyDown, entry, false});
+    pressed_.push_back(PlatformEvent::keyDown(entry));
 }
 
 void HeadlessPlatform::pressText(std::string_view text) {
@@ -70,19 +70,19 @@ void HeadlessPlatform::pressText(std::string_view text) {
 }
 
 void HeadlessPlatform::pressModifier() {
-    pressed_.push_back({PlatformEvent::Kind::KeyDown, std::nullopt, false});
+    pressed_.push_back(PlatformEvent::keyDown(std::nullopt));
 }
 
 void HeadlessPlatform::pressBreak() {
-    pressed_.push_back({PlatformEvent::Kind::KeyDown, std::nullopt, true});
+    pressed_.push_back(PlatformEvent::breakKey());
 }
 
 void HeadlessPlatform::pressQuit() {
-    pressed_.push_back({PlatformEvent::Kind::Quit, {}, false});
+    pressed_.push_back(PlatformEvent::quit());
 }
 
 void HeadlessPlatform::typeAhead(KeyEntry entry) {
-    arrived_.push_back({PlatformEvent::Kind::KeyDown, entry, false});
+    arrived_.push_back(PlatformEvent::keyDown(entry));
 }
 
 }  // namespace quarlow

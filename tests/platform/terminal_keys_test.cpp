@@ -1,4 +1,4 @@
-#include "console/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,7 @@ KeyEntry ch(int code) {
     return {static_cast<std::uint8_t>(code), 0};
 }
 
-KeyEntry ext(std::uint8_t scanCode) {
-    return {0, scanCode};
-}
+constexpr auto ext = KeyEntry::extended;
 
 struct KeyCase {
     const char* name;
@@ -121,7 +119,6 @@ TEST(TerminalKeys, EachSequenceIsOneKeyDown) {
             ASSERT_TRUE(input.event.has_value()) << key.name;
             EXPECT_EQ(input.event->kind, PlatformEvent::Kind::KeyDown) << key.name;
             EXPECT_EQ(input.event->entry, key.entry) << key.name;
-            EXPECT_FALSE(input.event->isBreak) << key.name;
         }
     }
 }

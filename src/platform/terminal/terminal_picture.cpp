@@ -1,10 +1,10 @@
-#include "console/terminal_picture.h"
+#include "platform/terminal/terminal_picture.h"
 
 #include <algorithm>
 #include <array>
 
 #include "console/screen.h"
-#include "console/terminal_deflate.h"
+#include "platform/terminal/terminal_deflate.h"
 
 namespace quarlow {
 

@@ -1,11 +1,12 @@
-#include "console/platform_choice.h"
+#include "platform/platform_choice.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "console/sdl_platform.h"
-#include "console/terminal_platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/shared/write_all.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace quarlow {
 
@@ -17,13 +18,11 @@ public:
     bool openDisplay() override { return false; }
     void present(std::span<const std::uint8_t>) override {}
     std::optional<PlatformEvent> pollEvent() override { return std::nullopt; }
-    PlatformEvent waitEvent() override { return {PlatformEvent::Kind::Quit, {}, false}; }
+    PlatformEvent waitEvent() override { return PlatformEvent::quit(); }
     void bell() override {}
     void pause(int) override {}
     void closeDisplay() override {}
-    void writeError(std::string_view text) override {
-        [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.data(), text.size());
-    }
+    void writeError(std::string_view text) override { writeAll(STDERR_FILENO, text); }
     [[noreturn]] void endProcess(int status) override { std::exit(status); }
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+namespace quarlow {
+
+// The last step of every ending, below the keyboard so that a quit event can end the program
+// from inside any wait for a key.
+
+// Gives the display back, writes `farewell` (if any) and a line end to standard error, where
+// it outlives the display, and ends with `exitStatus`.
+[[noreturn]] void finishProgram(int exitStatus, std::string_view farewell);
+
+// A failure report or a break is pending: the next ending shows the end notice first.
+void setEndNoticePending();
+bool endNoticePending();
+
+// The end notice now waits for its key: a quit meanwhile finishes this ending instead.
+void noteEndingUnderWay(int exitStatus, std::string_view farewell);
+
+// The player closed the window: ends at once with exit status 0, no notice and no key. While
+// the end notice waits for its key, the ending under way finishes instead, with its status
+// and farewell.
+[[noreturn]] void quitProgram();
+
+}  // namespace quarlow
