@@ -13,14 +13,22 @@ namespace {
 
 constexpr int endNoticePauseMilliseconds = 500;
 
+bool holdFailures = false;
+
+// Shows the screen, then lets a key still held or typed ahead from before the ending pass, so
+// that only a fresh key takes the screen away.
+void settleKeys() {
+    showScreen();
+    attachedPlatform().pause(endNoticePauseMilliseconds);
+    discardWaitingKeys();
+}
+
 void showEndNotice() {
     lineBreak();
     for (char c : std::string_view("Hit any key to return to system")) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
-    showScreen();
-    attachedPlatform().pause(endNoticePauseMilliseconds);
-    discardWaitingKeys();
+    settleKeys();
     waitForKey();
     lineBreak();
 }
@@ -31,8 +39,16 @@ void endProgram(int exitStatus, std::string_view farewell) {
     if (endNoticePending() && graphicsModeSet()) {
         noteEndingUnderWay(exitStatus, farewell);
         showEndNotice();
+    } else if (exitStatus != 0 && holdFailures && graphicsModeSet()) {
+        noteEndingUnderWay(exitStatus, farewell);
+        settleKeys();
+        waitForKeyPress();
     }
     finishProgram(exitStatus, farewell);
+}
+
+void holdFailingEndings(bool hold) {
+    holdFailures = hold;
 }
 
 void reportUncaughtFailure(const Failure& failure) {

@@ -13,6 +13,11 @@ namespace quarlow {
 // `exitStatus`.
 [[noreturn]] void endProgram(int exitStatus = 0, std::string_view farewell = {});
 
+// Where the display vanishes with the program (a window) and standard error is seldom seen,
+// an ending with a status other than 0 keeps its final screen until the player presses a key
+// or closes the window; the terminal shows the message after it is given back instead.
+void holdFailingEndings(bool hold);
+
 // The report of a failure that no error trap catches: the message, where it happened, the
 // end notice, and the end of the program with exit status 1. Without a screen it goes to
 // standard error only.

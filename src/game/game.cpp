@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "failure/failure.h"
+#include "game/system_text.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "view/corridor_view.h"
@@ -76,7 +77,10 @@ void applyKey(const std::string& key, const CorridorView& view, const RelativeLi
 // Loads the maze and runs the turn loop until the program ends. Every turn draws the view
 // afresh and looks the current cell up again: nothing read from the maze is kept.
 [[noreturn]] void playMaze() {
-    MazeFile maze = openMazeFile("./MAZES/" + state.mazeName + ".qrl");
+    // A name typed with codes above 127 is opened as the system writes file names (UTF-8
+    // where the locale says so), so that a maze it shows as café.qrl is found by typing café.
+    const std::string fileName = systemTextOfCodes(state.mazeName, systemUsesUtf8());
+    MazeFile maze = openMazeFile("./MAZES/" + fileName + ".qrl");
     if (!itemIs(readMazeItem(maze), "[MAZE]")) {
         printLine(notAMaze);
         endProgram(1, notAMaze);

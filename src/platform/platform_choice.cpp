@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/shared/write_all.h"
@@ -12,10 +13,16 @@ namespace quarlow {
 
 namespace {
 
-// Where no display can be had: opening fails, and only standard error remains.
+// Where no display can be had: opening fails after one line that says why, and only
+// standard error remains.
 class NoDisplayPlatform : public Platform {
 public:
-    bool openDisplay() override { return false; }
+    std::string reason;
+
+    bool openDisplay() override {
+        writeError("quarlow: " + reason + "\n");
+        return false;
+    }
     void present(std::span<const std::uint8_t>) override {}
     std::optional<PlatformEvent> pollEvent() override { return std::nullopt; }
     PlatformEvent waitEvent() override { return PlatformEvent::quit(); }
@@ -26,18 +33,58 @@ public:
     [[noreturn]] void endProcess(int status) override { std::exit(status); }
 };
 
+std::string noWindowReason() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        return "no window system to connect to (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    const char* error = SDL_GetError();
+    return std::string("no window could be opened") +
+           (error != nullptr && *error != '\0' ? std::string(" (") + error + ")" : "");
+}
+
+std::string noTerminalReason() {
+    const bool input = ::isatty(STDIN_FILENO) != 0;
+    const bool output = ::isatty(STDOUT_FILENO) != 0;
+    if (!input && !output) {
+        return "standard input and output are not a terminal";
+    }
+    return input ? "standard output is not a terminal" : "standard input is not a terminal";
+}
+
+Platform& noDisplay(std::string reason) {
+    static NoDisplayPlatform platform;
+    platform.reason = std::move(reason);
+    return platform;
+}
+
 }  // namespace
 
-Platform& choosePlatform() {
+ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
     static SdlPlatform window;
-    if (window.displayAvailable()) {
-        return window;
+    if (wanted != BackEnd::terminal) {
+        if (window.displayAvailable()) {
+            window.setFullScreenAtStart(fullScreen);
+            return {window, true};
+        }
+        if (wanted == BackEnd::window) {
+            return {noDisplay("--window: " + noWindowReason() +
+                              "; play in a terminal with --terminal instead"),
+                    false};
+        }
     }
     if (Platform* terminal = openTerminalPlatform()) {
-        return *terminal;
+        return {*terminal, false};
     }
-    static NoDisplayPlatform noDisplay;
-    return noDisplay;
+    if (wanted == BackEnd::terminal) {
+        return {noDisplay("--terminal: " + noTerminalReason() +
+                          "; start the game from a terminal, without redirecting it"),
+                false};
+    }
+    return {noDisplay("cannot show the game: " + noWindowReason() + ", and " + noTerminalReason() +
+                      ". Play it on a desktop, or in a terminal without redirecting its input "
+                      "or output"),
+            false};
 }
 
 }  // namespace quarlow

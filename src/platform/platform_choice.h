@@ -4,9 +4,19 @@
 
 namespace quarlow {
 
-// The back end the game plays on: a window where a display can be opened, otherwise the
-// terminal the game was started from, otherwise one that cannot open a display (so that
-// setGraphicsMode fails and the report goes to standard error).
-Platform& choosePlatform();
+enum class BackEnd { any, window, terminal };
+
+struct ChosenPlatform {
+    Platform& platform;
+    // The display is a window, which vanishes with the program.
+    bool window = false;
+};
+
+// The back end the game plays on. `any`: a window where a display can be opened, otherwise
+// the terminal the game was started from. `window` or `terminal`: that one only. Where the
+// wanted back end cannot start, one that cannot open a display, which first writes one line
+// to standard error that says what was missing and how to play instead (setGraphicsMode then
+// fails, and its report follows). `fullScreen` starts a window full screen.
+ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen);
 
 }  // namespace quarlow

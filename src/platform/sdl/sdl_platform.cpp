@@ -49,9 +49,8 @@ void tolerateLateWakeUps() {
 void tolerateLateWakeUps() {}
 #endif
 
-constexpr const char* windowTitle = QUARLOW_TITLE;
-constexpr int startWidth = 960;
-constexpr int startHeight = 720;
+// How often a wait looks for controllers plugged in.
+constexpr int gamepadLookMilliseconds = 500;
 
 constexpr int bellRate = 22050;
 constexpr int bellMilliseconds = 100;
@@ -194,7 +193,13 @@ bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers) {
     return key == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0);
 }
 
-SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling) {
+    if (scaling == PictureScaling::integer) {
+        const int times =
+            std::max(1, std::min(outputWidth / screenWidth, outputHeight / screenHeight));
+        return {(outputWidth - screenWidth * times) / 2, (outputHeight - screenHeight * times) / 2,
+                screenWidth * times, screenHeight * times};
+    }
     int width = outputWidth;
     int height = outputHeight;
     if (outputWidth * 3 <= outputHeight * 4) {
@@ -247,13 +252,10 @@ bool SdlPlatform::openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    window_ =
-        SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, startWidth,
-                         startHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    createWindow();
     if (window_ == nullptr) {
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight * 6 / 5);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -290,6 +292,7 @@ void SdlPlatform::present(std::span<const std::uint8_t> pixels) {
     if (texture_ == nullptr) {
         return;
     }
+    shown_.assign(pixels.begin(), pixels.end());
     for (std::size_t i = 0; i < picture_.size() && i < pixels.size(); ++i) {
         picture_[i] = 0xFF000000u | paletteRgb[pixels[i] & 15];
     }
@@ -304,7 +307,7 @@ void SdlPlatform::redraw() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect picture = sdlPictureRect(width, height);
+    const SDL_Rect picture = sdlPictureRect(width, height, settings_.scaling);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
@@ -313,6 +316,9 @@ void SdlPlatform::redraw() {
 
 void SdlPlatform::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+        rememberWindow();
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw();
 }
@@ -333,9 +339,9 @@ void SdlPlatform::queueEvents(std::vector<PlatformEvent> events) {
 std::optional<PlatformEvent> SdlPlatform::takeKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     const std::uint16_t modifiers = key.keysym.mod;
-    if (sdlTogglesFullScreen(code, modifiers)) {
+    if (const WindowKey own = sdlWindowKey(code, modifiers); own != WindowKey::none) {
         if (key.repeat == 0 && window_ != nullptr) {
-            toggleFullScreen();
+            takeWindowKey(own);
         }
         return std::nullopt;
     }
@@ -378,7 +384,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
             return takeQueued();
         }
         default:
-            return std::nullopt;
+            return gamepads_.take(event);
     }
 }
 
@@ -409,8 +415,13 @@ PlatformEvent SdlPlatform::waitEvent() {
         }
         SDL_Event event;
         const int bellLeft = stopBellWhenDone();
-        if (bellLeft > 0) {
-            if (SDL_WaitEventTimeout(&event, bellLeft) == 0) {
+        // The window system's wait does not wake for a controller plugged in: look now and
+        // then while controllers are on.
+        const int wakeAfter = bellLeft > 0       ? bellLeft
+                              : gamepadsStarted_ ? gamepadLookMilliseconds
+                                                 : 0;
+        if (wakeAfter > 0) {
+            if (SDL_WaitEventTimeout(&event, wakeAfter) == 0) {
                 continue;
             }
         } else if (SDL_WaitEvent(&event) == 0) {
@@ -493,6 +504,8 @@ void SdlPlatform::closeDisplay() {
         audio_ = 0;
     }
     if (window_ != nullptr) {
+        rememberWindow();
+        saveWindowSettings(settingsFile_, settings_);
         SDL_HideWindow(window_);
         SDL_PumpEvents();
     }

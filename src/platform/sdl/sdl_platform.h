@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/settings.h"
 
 namespace quarlow {
 
@@ -24,20 +27,31 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
 // window and never reach the game.
 bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers);
 
+// The window's own conveniences, on keys that neither the game nor its line editor uses:
+// F9 switches the picture between 4:3 and square pixels, F12 writes a screenshot.
+enum class WindowKey { none, fullScreen, scaling, screenshot };
+WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers);
+
 // The character codes of a UTF-8 text, one per character that has a code 1 to 255; other
 // characters give none.
 std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
 
-// Where the 320 x 200 picture goes in a drawable area of this many pixels: the largest
-// rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide), centred.
-SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
+// Where the 320 x 200 picture goes in a drawable area of this many pixels, centred. 4:3: the
+// largest rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide).
+// Integer: the largest whole multiple of 320 x 200 that fits, at least 1.
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight,
+                        PictureScaling scaling = PictureScaling::aspect);
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
-// waiting for a key uses no CPU. SIGINT and SIGTERM arrive as a quit event.
+// waiting for a key uses no CPU (with a game controller attached SDL wakes to read it). SIGINT
+// and SIGTERM arrive as a quit event. The window opens as the player left it last time
+// (windowSettingsFile()) and is remembered when the display is given back.
 class SdlPlatform : public Platform {
 public:
     // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
     bool displayAvailable();
+    // Opens the window full screen whatever it was left as.
+    void setFullScreenAtStart(bool fullScreen) { fullScreenAtStart_ = fullScreen; }
 
     bool openDisplay() override;
     void present(std::span<const std::uint8_t> pixels) override;
@@ -59,6 +73,9 @@ private:
     void redraw();
     void recreateTexture();
     void toggleFullScreen();
+    void createWindow();
+    void rememberWindow();
+    void takeWindowKey(WindowKey key);
     // Shuts sound down once the tone has played out; the milliseconds until then, 0 when no
     // tone is sounding.
     int stopBellWhenDone();
@@ -73,6 +90,12 @@ private:
     std::uint64_t bellEndsAt_ = 0;  // SDL ticks after which the bell's device may be closed
     bool quitSeen_ = false;
     std::deque<PlatformEvent> queued_;
+    bool fullScreenAtStart_ = false;
+    std::filesystem::path settingsFile_;
+    WindowSettings settings_;
+    Gamepads gamepads_;
+    bool gamepadsStarted_ = false;
+    std::vector<std::uint8_t> shown_;  // the last presented colour numbers, for a screenshot
 };
 
 }  // namespace quarlow

@@ -1,0 +1,115 @@
+#include "game/command_line.h"
+
+#include <getopt.h>
+
+#include <string>
+
+namespace quarlow {
+
+namespace {
+
+enum Option : int { help = 'h', version = 256, fullScreen, window, terminal };
+
+constexpr option longOptions[] = {
+    {"help", no_argument, nullptr, Option::help},
+    {"version", no_argument, nullptr, Option::version},
+    {"fullscreen", no_argument, nullptr, Option::fullScreen},
+    {"window", no_argument, nullptr, Option::window},
+    {"terminal", no_argument, nullptr, Option::terminal},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine failed(std::string error) {
+    CommandLine line;
+    line.action = CommandLine::Action::error;
+    line.error = std::move(error);
+    return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+    CommandLine line;
+    // The parser's own messages are replaced by ours; 0 also starts it afresh, for a second
+    // command line in the same process.
+    opterr = 0;
+    optind = 0;
+    for (;;) {
+        const int option = getopt_long(argc, argv, "h", longOptions, nullptr);
+        if (option == -1) {
+            break;
+        }
+        switch (option) {
+            case Option::help:
+                line.action = CommandLine::Action::help;
+                break;
+            case Option::version:
+                if (line.action != CommandLine::Action::help) {
+                    line.action = CommandLine::Action::version;
+                }
+                break;
+            case Option::fullScreen:
+                line.fullScreen = true;
+                break;
+            case Option::window:
+            case Option::terminal: {
+                const auto wanted =
+                    option == Option::window ? DisplayChoice::window : DisplayChoice::terminal;
+                if (line.display != DisplayChoice::any && line.display != wanted) {
+                    return failed("--window and --terminal cannot be used together");
+                }
+                line.display = wanted;
+                break;
+            }
+            default: {
+                // An unknown short option is in optopt. For a long one optopt is 0 (unknown
+                // or ambiguous) or the value of the option given an argument it does not
+                // take, and the parser has passed over it.
+                const bool shortOption = optopt != 0 && optopt != Option::help && optopt < 256;
+                if (shortOption) {
+                    return failed(std::string("unknown option '-") + static_cast<char>(optopt) +
+                                  "'");
+                }
+                const std::string given = argv[optind - 1];
+                const std::string name = given.substr(0, given.find('='));
+                if (optopt != 0) {
+                    return failed("option '" + name + "' takes no argument");
+                }
+                return failed("unknown option '" + name + "'");
+            }
+        }
+    }
+    // The names, which the parser has moved behind the options.
+    for (; optind < argc; ++optind) {
+        if (line.reply) {
+            return failed(std::string("one maze name only; '") + argv[optind] + "' is a second");
+        }
+        line.reply = argv[optind];
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "Usage: quarlow [OPTION]... [MAZE]\n"
+           "Walk the maze MAZES/MAZE.qrl below the working folder and find its exit. Without\n"
+           "MAZE the game asks for the name; with it, the name is typed at that prompt.\n"
+           "\n"
+           "  -h, --help        show this help and end\n"
+           "      --version     show the title and version and end\n"
+           "      --fullscreen  start the window full screen\n"
+           "      --window      play in a window, or end with a reason if none can open\n"
+           "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "\n"
+           "Keys: W forward, S back, A and D turn, Q quit.\n"
+           "In the window: F11 or Alt+Enter full screen, F9 square pixels or 4:3,\n"
+           "F12 a screenshot; a gamepad's D-pad or stick walks, A or Start is Enter,\n"
+           "B or Back is Q.\n"
+           "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
+           "cannot be loaded or played; 2 for a bad command line.\n";
+}
+
+std::string versionText() {
+    return QUARLOW_TITLE "\nversion " QUARLOW_VERSION "\n";
+}
+
+}  // namespace quarlow

@@ -1,0 +1,58 @@
+#include "game/typed_reply.h"
+
+#include <cstdlib>
+
+namespace quarlow {
+
+TypedReplyPlatform::TypedReplyPlatform(Platform& inner, std::string reply)
+    : inner_(inner), keys_(std::move(reply) + '\r') {
+    // The reply ends at its first Enter: what would follow it is no part of the reply.
+    keys_.resize(keys_.find('\r') + 1);
+}
+
+bool TypedReplyPlatform::openDisplay() {
+    return inner_.openDisplay();
+}
+
+void TypedReplyPlatform::present(std::span<const std::uint8_t> pixels) {
+    inner_.present(pixels);
+}
+
+// While the reply is being typed the player's own keys wait behind it in the wrapped back
+// end, so that none of them is typed into the middle of the reply.
+std::optional<PlatformEvent> TypedReplyPlatform::pollEvent() {
+    if (next_ < keys_.size()) {
+        return std::nullopt;
+    }
+    return inner_.pollEvent();
+}
+
+PlatformEvent TypedReplyPlatform::waitEvent() {
+    if (next_ < keys_.size()) {
+        return PlatformEvent::character(static_cast<std::uint8_t>(keys_[next_++]));
+    }
+    return inner_.waitEvent();
+}
+
+void TypedReplyPlatform::bell() {
+    inner_.bell();
+}
+
+void TypedReplyPlatform::pause(int milliseconds) {
+    inner_.pause(milliseconds);
+}
+
+void TypedReplyPlatform::closeDisplay() {
+    inner_.closeDisplay();
+}
+
+void TypedReplyPlatform::writeError(std::string_view text) {
+    inner_.writeError(text);
+}
+
+void TypedReplyPlatform::endProcess(int status) {
+    inner_.endProcess(status);
+    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
+}
+
+}  // namespace quarlow

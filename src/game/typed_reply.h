@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/platform.h"
+
+namespace quarlow {
+
+// A back end that types a reply before the player does: the codes of `reply`, then Enter,
+// each one key-down handed out by a wait for a key (the way a player types them), so that
+// the prompt, the reply rules and every ending are those of typing it. Everything else, and
+// every event once Enter has been typed, is the wrapped back end's.
+class TypedReplyPlatform : public Platform {
+public:
+    TypedReplyPlatform(Platform& inner, std::string reply);
+
+    bool openDisplay() override;
+    void present(std::span<const std::uint8_t> pixels) override;
+    std::optional<PlatformEvent> pollEvent() override;
+    PlatformEvent waitEvent() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    void closeDisplay() override;
+    void writeError(std::string_view text) override;
+    [[noreturn]] void endProcess(int status) override;
+
+private:
+    Platform& inner_;
+    std::string keys_;  // the reply's codes and a carriage return
+    std::size_t next_ = 0;
+};
+
+}  // namespace quarlow

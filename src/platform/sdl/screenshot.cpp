@@ -1,0 +1,145 @@
+#include "platform/sdl/screenshot.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace quarlow {
+
+namespace {
+
+// The value of XDG_PICTURES_DIR in a user-dirs.dirs text: a double-quoted path, "$HOME/"
+// standing for the home folder. Empty when the text does not name one.
+std::string picturesDirIn(std::istream& in, const std::string& home) {
+    std::string line;
+    while (std::getline(in, line)) {
+        constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') {
+            continue;
+        }
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) {
+            value = home + value.substr(5);
+        }
+        return value.empty() || value[0] != '/' ? std::string() : value;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> screenshotPicture(std::span<const std::uint8_t> screen, int width) {
+    const int height = width * 3 / 4;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = y * screenHeight / height;
+        for (int x = 0; x < width; ++x) {
+            const int sourceX = x * screenWidth / width;
+            picture[static_cast<std::size_t>(y) * width + x] =
+                screen[sourceY * screenWidth + sourceX] & 15;
+        }
+    }
+    return picture;
+}
+
+bool writeScreenshotPng(const std::filesystem::path& file, std::span<const std::uint8_t> picture,
+                        int width, int height) {
+    // O_EXCL: a file of that name that appeared meanwhile is never overwritten.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    FILE* out = ::fdopen(fd, "wb");
+    if (out == nullptr) {
+        ::close(fd);
+        ::unlink(file.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    // libpng reports its errors by a long jump back to here.
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        ::unlink(file.c_str());
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] = {static_cast<png_byte>(paletteRgb[i] >> 16),
+                      static_cast<png_byte>(paletteRgb[i] >> 8),
+                      static_cast<png_byte>(paletteRgb[i])};
+    }
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    png_set_packing(png);  // one colour number a byte in, two a byte in the file
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, picture.data() + static_cast<std::size_t>(y) * width);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(out) != 0) {
+        ::unlink(file.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path screenshotFolder() {
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = homeVariable != nullptr ? homeVariable : "";
+    std::string folder;
+    if (const char* named = std::getenv("XDG_PICTURES_DIR"); named != nullptr && named[0] == '/') {
+        folder = named;
+    } else {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const std::filesystem::path configFolder = config != nullptr && config[0] == '/'
+                                                       ? std::filesystem::path(config)
+                                                       : std::filesystem::path(home) / ".config";
+        std::ifstream dirs(configFolder / "user-dirs.dirs");
+        folder = picturesDirIn(dirs, home);
+    }
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
+        return folder;
+    }
+    return ".";
+}
+
+SavedScreenshot saveScreenshot(std::span<const std::uint8_t> screen, int width) {
+    const std::vector<std::uint8_t> picture = screenshotPicture(screen, width);
+    const std::filesystem::path folder = screenshotFolder();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    for (int number = 1; number < 1000; ++number) {
+        const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
+        const std::filesystem::path file =
+            folder / ("quarlow-" + std::string(stamp) + suffix + ".png");
+        if (writeScreenshotPng(file, picture, width, width * 3 / 4)) {
+            return {true, file.string()};
+        }
+        if (errno != EEXIST) {
+            return {false,
+                    "cannot write the screenshot " + file.string() + ": " + std::strerror(errno)};
+        }
+    }
+    return {false, "cannot find a free name for the screenshot in " + folder.string()};
+}
+
+}  // namespace quarlow

@@ -1,0 +1,122 @@
+// The window's conveniences around the game: opening as the player left it, remembering it,
+// the scaling choice and the screenshot key.
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/shared/write_all.h"
+
+namespace quarlow {
+
+namespace {
+
+constexpr int smallestWidth = screenWidth;
+constexpr int smallestHeight = screenHeight * 6 / 5;
+
+// Window systems that let a program place its own window and tell where it is.
+bool positionsKnown() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcasecmp(driver, "wayland") != 0;
+}
+
+// Whether the point lies on one of the displays now attached (a remembered place may be on
+// a monitor that has gone since).
+bool onSomeDisplay(int x, int y) {
+    const SDL_Point point{x, y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers) {
+    if (sdlTogglesFullScreen(key, modifiers)) {
+        return WindowKey::fullScreen;
+    }
+    if (key == SDLK_F9) {
+        return WindowKey::scaling;
+    }
+    if (key == SDLK_F12) {
+        return WindowKey::screenshot;
+    }
+    return WindowKey::none;
+}
+
+void SdlPlatform::createWindow() {
+    settingsFile_ = windowSettingsFile();
+    settings_ = loadWindowSettings(settingsFile_);
+    settings_.fullScreen = settings_.fullScreen || fullScreenAtStart_;
+    settings_.width = std::max(settings_.width, smallestWidth);
+    settings_.height = std::max(settings_.height, smallestHeight);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (settings_.x && settings_.y && positionsKnown() &&
+        onSomeDisplay(*settings_.x, *settings_.y)) {
+        x = *settings_.x;
+        y = *settings_.y;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (settings_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(QUARLOW_TITLE, x, y, settings_.width, settings_.height, flags);
+    if (window_ == nullptr) {
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
+    gamepadsStarted_ = gamepads_.start();
+}
+
+void SdlPlatform::rememberWindow() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    settings_.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    // Full screen, maximized or minimized, the window keeps the size and place it had before.
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+    if (positionsKnown()) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        settings_.x = x;
+        settings_.y = y;
+    }
+}
+
+void SdlPlatform::takeWindowKey(WindowKey key) {
+    switch (key) {
+        case WindowKey::fullScreen:
+            toggleFullScreen();
+            break;
+        case WindowKey::scaling:
+            settings_.scaling = settings_.scaling == PictureScaling::aspect
+                                    ? PictureScaling::integer
+                                    : PictureScaling::aspect;
+            redraw();
+            break;
+        case WindowKey::screenshot: {
+            int width = 0;
+            int height = 0;
+            SDL_GetRendererOutputSize(renderer_, &width, &height);
+            const SDL_Rect picture = sdlPictureRect(width, height, settings_.scaling);
+            if (shown_.size() == screenWidth * screenHeight) {
+                const SavedScreenshot saved =
+                    saveScreenshot(shown_, std::max(picture.w, screenWidth));
+                writeAll(STDERR_FILENO, std::string("quarlow: ") +
+                                            (saved.saved ? "screenshot " : "") + saved.text + "\n");
+            }
+            break;
+        }
+        case WindowKey::none:
+            break;
+    }
+}
+
+}  // namespace quarlow
