@@ -36,7 +36,7 @@ std::string codesOfSystemText(std::string_view text, bool utf8) {
                (static_cast<unsigned char>(text[at + valid]) & 0xc0) == 0x80) {
             ++valid;
         }
-        if (lead < 0x80 || valid < length) {
+        if (length == 1 || valid < length) {
             codes.push_back(text[at]);
             ++at;
             continue;

@@ -33,16 +33,6 @@ public:
     [[noreturn]] void endProcess(int status) override { std::exit(status); }
 };
 
-std::string noWindowReason() {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-        std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        return "no window system to connect to (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    }
-    const char* error = SDL_GetError();
-    return std::string("no window could be opened") +
-           (error != nullptr && *error != '\0' ? std::string(" (") + error + ")" : "");
-}
-
 std::string noTerminalReason() {
     const bool input = ::isatty(STDIN_FILENO) != 0;
     const bool output = ::isatty(STDOUT_FILENO) != 0;
@@ -51,6 +41,8 @@ std::string noTerminalReason() {
     }
     return input ? "standard output is not a terminal" : "standard input is not a terminal";
 }
+
+SdlPlatform window;
 
 Platform& noDisplay(std::string reason) {
     static NoDisplayPlatform platform;
@@ -61,14 +53,13 @@ Platform& noDisplay(std::string reason) {
 }  // namespace
 
 ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
-    static SdlPlatform window;
     if (wanted != BackEnd::terminal) {
         if (window.displayAvailable()) {
             window.setFullScreenAtStart(fullScreen);
             return {window, true};
         }
         if (wanted == BackEnd::window) {
-            return {noDisplay("--window: " + noWindowReason() +
+            return {noDisplay("--window: " + window.unavailableReason() +
                               "; play in a terminal with --terminal instead"),
                     false};
         }
@@ -81,7 +72,7 @@ ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
                           "; start the game from a terminal, without redirecting it"),
                 false};
     }
-    return {noDisplay("cannot show the game: " + noWindowReason() + ", and " + noTerminalReason() +
+    return {noDisplay("cannot show the game: " + window.unavailableReason() + ", and " + noTerminalReason() +
                       ". Play it on a desktop, or in a terminal without redirecting its input "
                       "or output"),
             false};

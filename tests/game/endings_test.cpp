@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/program_end.h"
 #include "support/headless_game.h"
 
 namespace quarlow {
@@ -62,6 +63,34 @@ TEST_P(Endings, EndWithTheirStatusAndMessage) {
 
 // The message of a maze that cannot be loaded stands below the reply, in row 4; a failure
 // during the turn loop is printed in the top row over the view.
+// The window holds an ending with status 1 on screen until a key; the other endings and the
+// terminal's are as above.
+TEST_P(Endings, InAWindowAFailureStaysOnScreenUntilAKey) {
+    const Ending& ending = GetParam();
+    struct Hold {
+        Hold() { holdFailingEndings(true); }
+        ~Hold() { holdFailingEndings(false); }
+    } hold;
+    HeadlessGame game;
+    ending.prepare(game);
+    game.platform.pressText(ending.reply + "\r");
+    game.platform.pressText(ending.keys);
+    int heldWaits = 0;
+    game.platform.onWait = [&](HeadlessPlatform& platform) {
+        ++heldWaits;
+        EXPECT_TRUE(platform.displayOpen);
+        EXPECT_EQ(shownRow(platform, ending.messageRow).substr(0, ending.message.size()),
+                  ending.message);
+        if (heldWaits == 1) {
+            platform.pressModifier();  // any key-down, Shift alone too
+        }
+    };
+    EXPECT_EQ(game.run(), ending.status);
+    EXPECT_EQ(heldWaits, ending.status == 1 ? 1 : 0);
+    EXPECT_FALSE(game.platform.displayOpen);
+    EXPECT_EQ(game.platform.errorText, ending.message.empty() ? "" : ending.message + "\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Game, Endings,
     testing::Values(
@@ -101,6 +130,24 @@ TEST(Endings, FailureBeforeTheTrapIsArmedGetsTheUncaughtReport) {
     EXPECT_EQ(game.run(), 1);
     EXPECT_NE(game.platform.errorText.find("Illegal function call"), std::string::npos);
     EXPECT_EQ(game.platform.errorText.find(notFound), std::string::npos);
+}
+
+TEST(Endings, AHeldFailureIgnoresKeysTypedAheadAndEndsWhenTheWindowCloses) {
+    holdFailingEndings(true);
+    HeadlessGame game;
+    game.platform.pressText("nowhere\r");
+    game.platform.typeAhead(KeyEntry::character('w'));
+    int heldWaits = 0;
+    game.platform.onWait = [&](HeadlessPlatform& platform) {
+        if (++heldWaits == 1) {
+            platform.pressQuit();
+        }
+    };
+    const int status = game.run();
+    holdFailingEndings(false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(heldWaits, 1);
+    EXPECT_EQ(game.platform.errorText, notFound + "\n");
 }
 
 TEST(Endings, WinWaitsForOneKeyAfterTheMessages) {

@@ -132,5 +132,36 @@ TEST(SdlKeys, AltEnterAndF11BelongToTheWindow) {
     EXPECT_FALSE(sdlTogglesFullScreen(SDLK_F12, KMOD_NONE));
 }
 
+// The window's own keys, and a sample of the keys the game and the line editor read, which
+// must stay theirs.
+TEST(SdlKeys, TheWindowTakesOnlyKeysTheGameLeavesUnused) {
+    struct KeyCase {
+        SDL_Keycode key;
+        std::uint16_t modifiers;
+        WindowKey taken;
+    };
+    const std::vector<KeyCase> cases = {
+        {SDLK_F11, KMOD_NONE, WindowKey::fullScreen},
+        {SDLK_RETURN, KMOD_LALT, WindowKey::fullScreen},
+        {SDLK_F9, KMOD_NONE, WindowKey::scaling},
+        {SDLK_F12, KMOD_NONE, WindowKey::screenshot},
+        {SDLK_RETURN, KMOD_NONE, WindowKey::none},
+        {SDLK_w, KMOD_NONE, WindowKey::none},
+        {SDLK_q, KMOD_LSHIFT, WindowKey::none},
+        {SDLK_c, KMOD_LCTRL, WindowKey::none},
+        {SDLK_PAUSE, KMOD_LCTRL, WindowKey::none},
+        {SDLK_LEFT, KMOD_LCTRL, WindowKey::none},
+        {SDLK_INSERT, KMOD_NONE, WindowKey::none},
+        {SDLK_DELETE, KMOD_NONE, WindowKey::none},
+        {SDLK_ESCAPE, KMOD_NONE, WindowKey::none},
+        {SDLK_BACKSPACE, KMOD_NONE, WindowKey::none},
+        {SDLK_TAB, KMOD_NONE, WindowKey::none},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        EXPECT_EQ(sdlWindowKey(c.key, c.modifiers), c.taken);
+    }
+}
+
 }  // namespace
 }  // namespace quarlow

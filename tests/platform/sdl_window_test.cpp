@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
@@ -34,15 +39,54 @@ TEST(SdlPicture, LargestCentredFourByThreeRectangle) {
     }
 }
 
+TEST(SdlPicture, IntegerScalingTakesTheLargestWholeMultiple) {
+    struct PlacementCase {
+        int width, height;
+        SDL_Rect picture;
+    };
+    const std::vector<PlacementCase> cases = {
+        {960, 720, {0, 60, 960, 600}},        // 3 times, square pixels: bars above and below
+        {1920, 1080, {160, 40, 1600, 1000}},  // desktop full screen: 5 times
+        {959, 720, {159, 160, 640, 400}},     // one column short of 3 times: 2 times
+        {640, 400, {0, 0, 640, 400}},         // exactly 2 times: no bars
+        {1280, 401, {320, 0, 640, 400}},      // the height decides
+        {320, 240, {0, 20, 320, 200}},        // the smallest window: once
+        {200, 100, {-60, -50, 320, 200}},     // smaller than the screen: still once, centred
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const SDL_Rect got = sdlPictureRect(c.width, c.height, PictureScaling::integer);
+        EXPECT_TRUE(got == c.picture) << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    }
+}
+
 // The window back end on SDL's display-less video driver: events are pushed as the window
 // system would deliver them.
 class SdlEvents : public testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts from no settings of its own and leaves none for the next.
+        char folder[] = "/tmp/quarlow-config-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        configFolder = folder;
+        settingsFile = configFolder / "quarlow" / "window.conf";
+        setenv("XDG_CONFIG_HOME", folder, 1);
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        prepare();
         ASSERT_TRUE(platform.openDisplay()) << SDL_GetError();
     }
-    void TearDown() override { platform.closeDisplay(); }
+    void TearDown() override {
+        platform.closeDisplay();
+        std::filesystem::remove_all(configFolder);
+    }
+    virtual void prepare() {}
+
+    std::string savedSettings() const {
+        std::ifstream in(settingsFile);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     static void pushKeyDown(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE,
                             bool repeat = false) {
@@ -72,6 +116,8 @@ protected:
     }
 
     SdlPlatform platform;
+    std::filesystem::path configFolder;
+    std::filesystem::path settingsFile;
 };
 
 TEST_F(SdlEvents, AKeyDownCarriesTheCharacterOfTheTextBehindIt) {
@@ -148,6 +194,85 @@ TEST_F(SdlEvents, CtrlBreakIsABreakWithoutEntry) {
     PlatformEvent event = platform.waitEvent();
     EXPECT_EQ(event.kind, PlatformEvent::Kind::Break);
     EXPECT_EQ(event.entry, std::nullopt);
+}
+
+// The window opens as the settings file says and writes back how it was left: its size kept
+// while full screen, F9's scaling, F11's full screen.
+class SdlSettings : public SdlEvents {
+protected:
+    // The settings' lines without the comment and the position, which the window system picks.
+    static std::string withoutPosition(const std::string& text) {
+        std::istringstream lines(text);
+        std::string kept;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("position=", 0) != 0 && line.rfind("#", 0) != 0) {
+                kept += line + "\n";
+            }
+        }
+        return kept;
+    }
+    void prepare() override {
+        std::filesystem::create_directories(settingsFile.parent_path());
+        std::ofstream(settingsFile) << "size=800x600\nscaling=integer\n";
+    }
+};
+
+TEST_F(SdlSettings, TheWindowIsRememberedAsLeft) {
+    platform.closeDisplay();
+    EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nfullscreen=no\nscaling=integer\n");
+    pushKeyDown(SDLK_F9);
+    pushKeyDown(SDLK_F11);
+    pushKeyDown(SDLK_x);
+    pushText("x");
+    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'x', 0}));  // F9 and F11 are the window's
+    platform.closeDisplay();
+    EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nfullscreen=yes\nscaling=4:3\n");
+}
+
+// A controller attached while the game runs, through SDL's virtual joystick: its buttons and
+// its left stick type keys until it is detached.
+TEST_F(SdlEvents, AGameControllerTypesKeysWhileAttached) {
+    // The display-less driver's window never has the keyboard focus, without which SDL holds
+    // back a controller's events.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    const auto next = [&] {
+        SDL_JoystickUpdate();
+        SDL_PumpEvents();
+        std::optional<PlatformEvent> event = platform.pollEvent();
+        return event ? event->entry : std::nullopt;
+    };
+    EXPECT_EQ(next(), std::nullopt);  // attached: no key
+    struct Press {
+        int button;
+        std::uint8_t code;
+    };
+    for (const Press press :
+         {Press{SDL_CONTROLLER_BUTTON_DPAD_UP, 'w'}, Press{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 'a'},
+          Press{SDL_CONTROLLER_BUTTON_A, 13}, Press{SDL_CONTROLLER_BUTTON_BACK, 'q'}}) {
+        SDL_JoystickSetVirtualButton(stick, press.button, SDL_PRESSED);
+        EXPECT_EQ(next(), (KeyEntry{press.code, 0})) << press.button;
+        SDL_JoystickSetVirtualButton(stick, press.button, SDL_RELEASED);
+        EXPECT_EQ(next(), std::nullopt);  // a release types nothing
+    }
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_EQ(next(), (KeyEntry{'d', 0}));
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 31000);
+    EXPECT_EQ(next(), std::nullopt);  // held over: no second key
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    EXPECT_EQ(next(), std::nullopt);
+    pushKeyDown(SDLK_b);
+    pushText("b");
+    EXPECT_EQ(next(), (KeyEntry{'b', 0}));  // the keyboard goes on
 }
 
 }  // namespace

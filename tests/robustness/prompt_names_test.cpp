@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,11 @@ class PromptNames : public testing::TestWithParam<TypedName> {};
 
 TEST_P(PromptNames, OpenTheNameAsTypedOrEndWithTheFailureMessage) {
     const TypedName& name = GetParam();
+    // In a locale that is not UTF-8 each code is one byte of the file's name.
+    struct ByteLocale {
+        ByteLocale() { setenv("LC_ALL", "C", 1); }
+        ~ByteLocale() { unsetenv("LC_ALL"); }
+    } byteLocale;
     RobustGame game;
     if (!name.file.empty()) {
         std::filesystem::path path = game.folder / name.file;

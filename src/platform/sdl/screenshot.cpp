@@ -42,9 +42,10 @@ std::vector<std::uint8_t> screenshotPicture(std::span<const std::uint8_t> screen
     const int height = width * 3 / 4;
     std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const int sourceY = y * screenHeight / height;
+        // The screen pixel under the centre of the output pixel.
+        const int sourceY = (2 * y + 1) * screenHeight / (2 * height);
         for (int x = 0; x < width; ++x) {
-            const int sourceX = x * screenWidth / width;
+            const int sourceX = (2 * x + 1) * screenWidth / (2 * width);
             picture[static_cast<std::size_t>(y) * width + x] =
                 screen[sourceY * screenWidth + sourceX] & 15;
         }

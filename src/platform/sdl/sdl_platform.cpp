@@ -393,8 +393,11 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
         if (auto event = takeQueued()) {
             return event;
         }
+        // Not SDL_PollEvent: it stops at the marker that a timed wait leaves in the queue, as
+        // if no event had arrived, while events that arrived before the marker wait behind it.
         SDL_Event event;
-        if (SDL_PollEvent(&event) == 0) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
             stopBellWhenDone();
             return std::nullopt;
         }

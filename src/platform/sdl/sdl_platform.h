@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,8 @@ class SdlPlatform : public Platform {
 public:
     // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
     bool displayAvailable();
+    // Why displayAvailable() said no, as part of a sentence.
+    std::string unavailableReason() const;
     // Opens the window full screen whatever it was left as.
     void setFullScreenAtStart(bool fullScreen) { fullScreenAtStart_ = fullScreen; }
 

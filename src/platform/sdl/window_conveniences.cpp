@@ -50,6 +50,15 @@ WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers) {
     return WindowKey::none;
 }
 
+std::string SdlPlatform::unavailableReason() const {
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return "no window system to connect to (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    const std::string error = SDL_GetError();
+    return "no window could be opened" + (error.empty() ? "" : " (" + error + ")");
+}
+
 void SdlPlatform::createWindow() {
     settingsFile_ = windowSettingsFile();
     settings_ = loadWindowSettings(settingsFile_);

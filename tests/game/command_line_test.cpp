@@ -1,0 +1,107 @@
+#include "game/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quarlow {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct ArgumentsCase {
+    std::vector<std::string> arguments;  // after the program's name
+    Action action;
+    std::optional<std::string> reply;
+    bool fullScreen;
+    DisplayChoice display;
+    std::string error;
+};
+
+CommandLine parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "quarlow");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
+    const auto any = DisplayChoice::any;
+    const std::vector<ArgumentsCase> cases = {
+        {{}, Action::play, std::nullopt, false, any, ""},
+        {{"tutorial"}, Action::play, "tutorial", false, any, ""},
+        {{"MAZES/tutorial.qrl"}, Action::play, "MAZES/tutorial.qrl", false, any, ""},
+        {{"--help"}, Action::help, std::nullopt, false, any, ""},
+        {{"-h"}, Action::help, std::nullopt, false, any, ""},
+        {{"--he"}, Action::help, std::nullopt, false, any, ""},  // long options abbreviate
+        {{"--version"}, Action::version, std::nullopt, false, any, ""},
+        {{"--version", "--help"}, Action::help, std::nullopt, false, any, ""},
+        {{"--fullscreen", "out"}, Action::play, "out", true, any, ""},
+        {{"out", "--fullscreen"}, Action::play, "out", true, any, ""},  // options after the name
+        {{"--window"}, Action::play, std::nullopt, false, DisplayChoice::window, ""},
+        {{"--terminal", "out"}, Action::play, "out", false, DisplayChoice::terminal, ""},
+        {{"--", "--help"}, Action::play, "--help", false, any, ""},  // a maze named --help
+        {{"-"}, Action::play, "-", false, any, ""},
+        {{""}, Action::play, "", false, any, ""},  // the empty reply, as Enter alone
+        {{"a b"}, Action::play, "a b", false, any, ""},
+        {{"--bogus"}, Action::error, std::nullopt, false, any, "unknown option '--bogus'"},
+        {{"-x"}, Action::error, std::nullopt, false, any, "unknown option '-x'"},
+        {{"-hx"}, Action::error, std::nullopt, false, any, "unknown option '-x'"},
+        {{"--fullscreen", "-x"}, Action::error, std::nullopt, true, any, "unknown option '-x'"},
+        {{"--help=yes"},
+         Action::error,
+         std::nullopt,
+         false,
+         any,
+         "option '--help' takes no argument"},
+        {{"--window=1"},
+         Action::error,
+         std::nullopt,
+         false,
+         any,
+         "option '--window' takes no argument"},
+        {{"one", "two"},
+         Action::error,
+         std::nullopt,
+         false,
+         any,
+         "one maze name only; 'two' is a second"},
+        {{"--window", "--terminal"},
+         Action::error,
+         std::nullopt,
+         false,
+         any,
+         "--window and --terminal cannot be used together"},
+    };
+    for (const ArgumentsCase& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) {
+            shown += "[" + argument + "]";
+        }
+        SCOPED_TRACE(shown);
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.error, c.error);
+        if (c.action != Action::error) {
+            EXPECT_EQ(line.reply, c.reply);
+            EXPECT_EQ(line.fullScreen, c.fullScreen);
+            EXPECT_EQ(line.display, c.display);
+        }
+    }
+}
+
+TEST(CommandLine, HelpAndVersionTexts) {
+    const std::string usage = usageText();
+    EXPECT_EQ(usage.rfind("Usage: quarlow [OPTION]... [MAZE]\n", 0), 0u);
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--terminal"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(versionText(), "Quarlow v0.20b\nversion 0.20\n");
+}
+
+}  // namespace
+}  // namespace quarlow

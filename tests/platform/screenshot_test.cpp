@@ -1,0 +1,166 @@
+#include "platform/sdl/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace quarlow {
+namespace {
+
+// A screen where every pixel's colour number tells its place: (x + 3 * y) mod 16.
+std::vector<std::uint8_t> patternScreen() {
+    std::vector<std::uint8_t> screen(screenWidth * screenHeight);
+    for (int y = 0; y < screenHeight; ++y) {
+        for (int x = 0; x < screenWidth; ++x) {
+            screen[y * screenWidth + x] = static_cast<std::uint8_t>((x + 3 * y) % 16);
+        }
+    }
+    return screen;
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;  // 0xRRGGBB per pixel
+};
+
+// The PNG file read back through libpng's own decoder.
+Decoded decodePng(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Decoded decoded;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        return decoded;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        return decoded;
+    }
+    decoded.width = static_cast<int>(image.width);
+    decoded.height = static_cast<int>(image.height);
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+        decoded.rgb.push_back((bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2]);
+    }
+    return decoded;
+}
+
+class Screenshot : public testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/quarlow-shots-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST_F(Screenshot, ThePictureIsTheScreenStretchedToFourByThree) {
+    const std::vector<std::uint8_t> screen = patternScreen();
+    for (int width : {320, 960, 1000, 1440}) {
+        SCOPED_TRACE(width);
+        const int height = width * 3 / 4;
+        const std::vector<std::uint8_t> picture = screenshotPicture(screen, width);
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(width * height));
+        // Sampled at the centre of each screen pixel, the picture gives the screen back.
+        for (int y = 0; y < screenHeight; ++y) {
+            for (int x = 0; x < screenWidth; ++x) {
+                const int px = (2 * x + 1) * width / (2 * screenWidth);
+                const int py = (2 * y + 1) * height / (2 * screenHeight);
+                ASSERT_EQ(picture[py * width + px], screen[y * screenWidth + x]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(Screenshot, ThePngDecodesToThePictureInThePalettesColours) {
+    const std::vector<std::uint8_t> picture = screenshotPicture(patternScreen(), 960);
+    const std::filesystem::path file = folder / "shot.png";
+    ASSERT_TRUE(writeScreenshotPng(file, picture, 960, 720));
+    const Decoded decoded = decodePng(file);
+    ASSERT_EQ(decoded.width, 960);
+    ASSERT_EQ(decoded.height, 720);
+    ASSERT_EQ(decoded.rgb.size(), picture.size());
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        ASSERT_EQ(decoded.rgb[i], paletteRgb[picture[i]]) << i;
+    }
+}
+
+TEST_F(Screenshot, AnExistingFileIsNeverOverwritten) {
+    const std::filesystem::path file = folder / "taken.png";
+    std::ofstream(file) << "mine";
+    const std::vector<std::uint8_t> picture(320 * 240, 15);
+    EXPECT_FALSE(writeScreenshotPng(file, picture, 320, 240));
+    std::ifstream in(file);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "mine");
+}
+
+TEST_F(Screenshot, ScreenshotsInOneSecondGetNumberedNames) {
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    const std::vector<std::uint8_t> screen = patternScreen();
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        const SavedScreenshot saved = saveScreenshot(screen, 320);
+        ASSERT_TRUE(saved.saved) << saved.text;
+        names.push_back(std::filesystem::path(saved.text).filename().string());
+    }
+    unsetenv("XDG_PICTURES_DIR");
+    // quarlow-YYYY-MM-DD-HHMMSS.png, then -2 and -3 unless the second changed in between.
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.size() >= 28 && name.rfind("quarlow-20", 0) == 0, true) << name;
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    }
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    if (names[0].substr(0, 25) == names[2].substr(0, 25)) {
+        EXPECT_EQ(names[2], names[0].substr(0, 25) + "-3.png");
+    }
+}
+
+TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderOrTheWorkingOne) {
+    struct FolderCase {
+        const char* what;
+        std::string userDirs;  // the text of user-dirs.dirs; "" none
+        std::string expected;  // below the test's folder; "." the working folder
+    };
+    std::filesystem::create_directories(folder / "home" / "Bilder");
+    const std::vector<FolderCase> cases = {
+        {"named from the home folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder"},
+        {"named by a full path",
+         "# comment\nXDG_MUSIC_DIR=\"$HOME/x\"\nXDG_PICTURES_DIR=\"" + (folder / "home").string() +
+             "\"\n",
+         "home"},
+        {"a folder that does not exist", "XDG_PICTURES_DIR=\"$HOME/gone\"\n", "."},
+        {"a relative path", "XDG_PICTURES_DIR=\"Bilder\"\n", "."},
+        {"no file", "", "."},
+    };
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    const std::string config = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("HOME", (folder / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "config");
+        if (!c.userDirs.empty()) {
+            std::filesystem::create_directories(folder / "config");
+            std::ofstream(folder / "config" / "user-dirs.dirs") << c.userDirs;
+        }
+        EXPECT_EQ(screenshotFolder(),
+                  c.expected == "." ? std::filesystem::path(".") : folder / c.expected);
+    }
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace quarlow
