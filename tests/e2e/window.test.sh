@@ -3,7 +3,7 @@
 # prompt; a typed reply behind the prompt, edited with the line editor's keys; the picture at
 # 4:3 in resized windows with black bars; the full-screen keys kept from the game; and the
 # ways out through the window (closing it, SIGTERM, SIGINT: exit status 0; a file that is no
-# maze: exit status 1).
+# maze: exit status 1, once a key has taken its message away).
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
@@ -89,7 +89,8 @@ done
 # Alt+Enter and F11 switch full screen and never reach the line editor: the reply typed around
 # them is the whole name, and an Enter among them would have ended the reply early. The
 # server has no window manager, so full screen itself is not looked at. The name leads to a
-# file that is no maze; its message stays readable on standard error, and the status is 1.
+# file that is no maze; its message stays in the window until a key, then goes to standard
+# error too, and the status is 1.
 printf 'NOTAMAZE\r\n' >"$play/MAZES/Quarlowr.qrl"
 start_game "$play"
 until_screen prompt_shows "" || fail "no prompt before the full-screen keys"
@@ -97,6 +98,12 @@ xdo type --delay 30 "Quarlow"
 xdo key alt+Return F11 F11 alt+Return
 xdo type r
 xdo key Return
+not_a_maze_shows() { shows_lines "$1" 3 "$prompt""Quarlowr" 4 "File is not a maze. Quitting..."; }
+until_screen not_a_maze_shows ||
+    fail "the reply was not Quarlowr, or its message is not in the window"
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key took the message away"
+xdo key shift
 wait_for_end
 grep -q "File is not a maze. Quitting..." "$work/stderr" ||
     fail "the reply was not Quarlowr: the full-screen keys reached the game"

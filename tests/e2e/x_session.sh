@@ -8,6 +8,9 @@
 : "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
 
 work="$(mktemp -d)"
+# The window's settings and screenshots stay in the test's own folders.
+export XDG_CONFIG_HOME="$work/config"
+unset XDG_PICTURES_DIR
 x_pid=""
 game_pid=""
 game_status=""
@@ -63,13 +66,15 @@ start_x_server() {
         fail "cannot build the window-closing helper"
 }
 
-# Starts build/quarlow in the folder $1 (which may hold MAZES/) and waits for its window,
-# found by its title. Sets game_pid and window. A game that could not reach the server (see
-# x_client) ends at once with "Illegal function call"; it is started again, at most twice.
+# Starts build/quarlow in the folder $1 (which may hold MAZES/), with the arguments that follow,
+# and waits for its window, found by its title. Sets game_pid and window. A game that could
+# not reach the server (see x_client) ends at once with "Illegal function call"; it is started
+# again, at most twice.
 start_game() {
     local folder="$1" status
+    shift
     for _ in 1 2 3; do
-        (cd "$folder" && exec "$QUARLOW_BUILD_DIR/quarlow" 2>"$work/stderr") &
+        (cd "$folder" && exec "$QUARLOW_BUILD_DIR/quarlow" "$@" 2>"$work/stderr") &
         game_pid=$!
         game_status=""
         window=""

@@ -156,7 +156,7 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderOrTheWorkingOne) {
             std::ofstream(folder / "config" / "user-dirs.dirs") << c.userDirs;
         }
         EXPECT_EQ(screenshotFolder(),
-                  c.expected == "." ? std::filesystem::path(".") : folder / c.expected);
+                  c.expected == "." ? std::filesystem::current_path() : folder / c.expected);
     }
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);

@@ -10,6 +10,8 @@ set -euo pipefail
 work="$(mktemp -d)"
 notes="$(mktemp -d)"
 chmod 755 "$work"
+# The window's settings stay in the test's own folder.
+export XDG_CONFIG_HOME="$notes/config"
 mkdir -p "$work/MAZES"
 game_pid=""
 
@@ -54,8 +56,9 @@ start_game() {
         as=(setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups)
     fi
     # No sound card here: the bell sounds into the silent audio driver.
-    (cd "$work" && SDL_AUDIODRIVER=dummy exec "${as[@]}" "$QUARLOW_BUILD_DIR/quarlow" \
-        2>"$notes/err") &
+    # game_locale, where set, is the game's LC_ALL (xdotool keeps the test's own locale).
+    (cd "$work" && SDL_AUDIODRIVER=dummy LC_ALL="${game_locale:-${LC_ALL:-}}" \
+        exec "${as[@]}" "$QUARLOW_BUILD_DIR/quarlow" 2>"$notes/err") &
     game_pid=$!
     local window=""
     for _ in $(seq 300); do
@@ -110,9 +113,15 @@ game_running() {
 }
 
 # Waits (at most 30 s) for the game to end, then checks its exit status and the message it
-# wrote to standard error ("" for none); the display's libraries may write there too.
+# wrote to standard error ("" for none); the display's libraries may write there too. A
+# failing ending holds its screen in the window until a key: once the game waits, a key.
 expect_end() {
     local status=0
+    if [[ "$1" != 0 ]] && game_running; then
+        wait_idle
+        game_running || fail "the window closed before a key took the failure's screen away"
+        xdotool key x
+    fi
     for _ in $(seq 300); do
         game_running || break
         sleep 0.1

@@ -40,12 +40,19 @@ try_name '" a, b "' won
 win_at_once "$work/MAZES/say\"hi\".qrl"
 try_name 'say"hi"' won
 
-# The window turns typed characters into their 8-bit codes: é is 233 in the name. A keyboard
-# layout with an é key, so that xdotool need not remap a key for it while the game reads keys.
+# The window turns typed characters into their 8-bit codes: é is 233 in the name, and the
+# file opened is named as the locale writes names: in UTF-8 the maze a desktop shows as
+# café.qrl, byte for byte in the C locale. A keyboard layout with an é key, so that xdotool
+# need not remap a key for it while the game reads keys.
 setxkbmap fr
-win_at_once "$work/MAZES/$(printf 'caf\351').qrl"
+game_locale=C.UTF-8
+win_at_once "$work/MAZES/café.qrl"
 try_name "café" won
 try_name "été" "not found"
+game_locale=C
+win_at_once "$work/MAZES/$(printf 'caf\351').qrl"
+try_name "café" won
+game_locale=""
 setxkbmap us
 
 longest="$(printf 'n%.0s' $(seq 251))"

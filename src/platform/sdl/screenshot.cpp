@@ -117,7 +117,7 @@ std::filesystem::path screenshotFolder() {
     if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
         return folder;
     }
-    return ".";
+    return std::filesystem::current_path(error);
 }
 
 SavedScreenshot saveScreenshot(std::span<const std::uint8_t> screen, int width) {

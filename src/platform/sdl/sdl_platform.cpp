@@ -271,6 +271,7 @@ bool SdlPlatform::openDisplay() {
         return false;
     }
     tolerateLateWakeUps();
+    enterRememberedFullScreen();
     SDL_StartTextInput();
     redraw();
     return true;

@@ -77,6 +77,7 @@ private:
     void recreateTexture();
     void toggleFullScreen();
     void createWindow();
+    void enterRememberedFullScreen();
     void rememberWindow();
     void takeWindowKey(WindowKey key);
     // Shuts sound down once the tone has played out; the milliseconds until then, 0 when no

@@ -72,14 +72,21 @@ void SdlPlatform::createWindow() {
         x = *settings_.x;
         y = *settings_.y;
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (settings_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(QUARLOW_TITLE, x, y, settings_.width, settings_.height, flags);
+    window_ = SDL_CreateWindow(QUARLOW_TITLE, x, y, settings_.width, settings_.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
     gamepadsStarted_ = gamepads_.start();
+}
+
+// Once the window has its renderer: a window created full screen would show, and vanish again
+// where the renderer needs a window of another kind and SDL makes it anew.
+void SdlPlatform::enterRememberedFullScreen() {
+    if (settings_.fullScreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 }
 
 void SdlPlatform::rememberWindow() {
