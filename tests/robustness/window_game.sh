@@ -114,11 +114,13 @@ game_running() {
 
 # Waits (at most 30 s) for the game to end, then checks its exit status and the message it
 # wrote to standard error ("" for none); the display's libraries may write there too. A
-# failing ending holds its screen in the window until a key: once the game waits, a key.
+# failing ending holds its screen in the window until a key: once the game waits, and its
+# half-second pause (in which keys typed ahead are let pass) is over, a key.
 expect_end() {
     local status=0
     if [[ "$1" != 0 ]] && game_running; then
         wait_idle
+        sleep 0.6
         game_running || fail "the window closed before a key took the failure's screen away"
         xdotool key x
     fi
