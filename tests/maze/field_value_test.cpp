@@ -57,6 +57,9 @@ TEST(FieldValue, ValueOfEachText) {
         {"16777217", 16777216},
         {"1E39", INFINITY},
         {"1E-999", 0},
+        {"1" + std::string(400, '0') + "E-2", INFINITY},
+        {"0." + std::string(400, '0') + "1E+2", 0},
+        {"1E-310", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fieldValue(c.text), c.value) << '"' << c.text << '"';
@@ -66,6 +69,8 @@ TEST(FieldValue, ValueOfEachText) {
 TEST(FieldValue, NegativeZeroIsZero) {
     EXPECT_FALSE(std::signbit(fieldValue("-0")));
     EXPECT_FALSE(std::signbit(fieldValue("-.0E5")));
+    EXPECT_FALSE(std::signbit(fieldValue("-1E-50")));
+    EXPECT_FALSE(std::signbit(fieldValue("-1E-320")));
 }
 
 TEST(FieldValue, ComputedInDoubleThenHeldAsSingle) {

@@ -1,0 +1,132 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+
+#include "console/screen.h"
+#include "platform/web/web_keys.h"
+
+// The page's side (page.js) is Module.quarlowPage; these calls are all that cross over.
+
+EM_JS(void, webOpenDisplay, (const std::uint32_t* palette),
+      { Module.quarlowPage.openDisplay(HEAPU32.slice(palette >> 2, (palette >> 2) + 16)); });
+
+EM_JS(void, webPutScreen, (const std::uint8_t* pixels, int count),
+      { Module.quarlowPage.putScreen(HEAPU8.subarray(pixels, pixels + count)); });
+
+EM_JS(void, webBell, (), { Module.quarlowPage.bell(); });
+
+EM_JS(void, webToggleFullScreen, (), { Module.quarlowPage.toggleFullScreen(); });
+
+EM_JS(void, webWriteError, (const char* text, int length),
+      { Module.quarlowPage.writeError(UTF8ToString(text, length)); });
+
+EM_JS(void, webWake, (), {
+    const wake = Module.quarlowWake;
+    Module.quarlowWake = null;
+    if (wake)
+        wake();
+});
+
+// Resolved by webWake, from the next key-down.
+EM_ASYNC_JS(void, webSleepUntilWoken, (), {
+    await new Promise(resolve = > {
+        Module.quarlowWake = resolve;
+        Module.quarlowPage.waiting();
+    });
+});
+
+EM_ASYNC_JS(void, webSleep, (int milliseconds),
+            { await new Promise(resolve = > setTimeout(resolve, milliseconds)); });
+
+EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length),
+            { await Module.quarlowPage.ended(status, UTF8ToString(text, length)); });
+
+namespace quarlow {
+
+namespace {
+
+EM_BOOL takeKeyDown(int, const EmscriptenKeyboardEvent* event, void* data) {
+    auto& platform = *static_cast<WebPlatform*>(data);
+    if (!platform.running) {
+        return EM_FALSE;  // between runs the page's buttons have the keyboard
+    }
+    WebKeyAction action =
+        webKeyAction({event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
+                      event->shiftKey != 0, event->metaKey != 0});
+    if (action.toggleFullScreen) {
+        if (!event->repeat) {
+            webToggleFullScreen();
+        }
+        return EM_TRUE;
+    }
+    if (!action.event) {
+        return EM_FALSE;
+    }
+    platform.arrived.push_back(*action.event);
+    webWake();
+    return EM_TRUE;
+}
+
+}  // namespace
+
+void WebPlatform::listen() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, takeKeyDown);
+}
+
+bool WebPlatform::openDisplay() {
+    webOpenDisplay(paletteRgb.data());
+    return true;
+}
+
+void WebPlatform::present(std::span<const std::uint8_t> pixels) {
+    webPutScreen(pixels.data(), static_cast<int>(pixels.size()));
+}
+
+std::optional<PlatformEvent> WebPlatform::pollEvent() {
+    if (arrived.empty()) {
+        return std::nullopt;
+    }
+    PlatformEvent event = arrived.front();
+    arrived.pop_front();
+    return event;
+}
+
+PlatformEvent WebPlatform::waitEvent() {
+    while (arrived.empty()) {
+        webSleepUntilWoken();
+    }
+    return *pollEvent();
+}
+
+void WebPlatform::bell() {
+    webBell();
+}
+
+void WebPlatform::pause(int milliseconds) {
+    webSleep(milliseconds);
+}
+
+void WebPlatform::closeDisplay() {}
+
+void WebPlatform::writeError(std::string_view text) {
+    errorText_.append(text);
+    webWriteError(text.data(), static_cast<int>(text.size()));
+}
+
+void WebPlatform::endProcess(int status) {
+    std::fflush(nullptr);
+    throw WebProgramEnded{status};
+}
+
+void WebPlatform::awaitPlayAgain(int status) {
+    running = false;
+    arrived.clear();
+    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()));
+    errorText_.clear();
+    running = true;
+}
+
+}  // namespace quarlow
