@@ -8,7 +8,9 @@
 #include "console/screen.h"
 #include "platform/web/web_keys.h"
 
-// The page's side (page.js) is Module.quarlowPage; these calls are all that cross over.
+// The page's side (page.js) is Module.quarlowPage; these calls are all that cross over. Their
+// bodies are JavaScript, which the C++ layout would break.
+// clang-format off
 
 EM_JS(void, webOpenDisplay, (const std::uint32_t* palette),
       { Module.quarlowPage.openDisplay(HEAPU32.slice(palette >> 2, (palette >> 2) + 16)); });
@@ -26,23 +28,27 @@ EM_JS(void, webWriteError, (const char* text, int length),
 EM_JS(void, webWake, (), {
     const wake = Module.quarlowWake;
     Module.quarlowWake = null;
-    if (wake)
+    if (wake) {
+        Module.quarlowPage.woken();
         wake();
+    }
 });
 
 // Resolved by webWake, from the next key-down.
 EM_ASYNC_JS(void, webSleepUntilWoken, (), {
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         Module.quarlowWake = resolve;
         Module.quarlowPage.waiting();
     });
 });
 
 EM_ASYNC_JS(void, webSleep, (int milliseconds),
-            { await new Promise(resolve = > setTimeout(resolve, milliseconds)); });
+            { await new Promise(resolve => setTimeout(resolve, milliseconds)); });
 
 EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length),
             { await Module.quarlowPage.ended(status, UTF8ToString(text, length)); });
+
+// clang-format on
 
 namespace quarlow {
 
@@ -109,7 +115,9 @@ void WebPlatform::pause(int milliseconds) {
     webSleep(milliseconds);
 }
 
-void WebPlatform::closeDisplay() {}
+void WebPlatform::closeDisplay() {
+    present(screenPixels());
+}
 
 void WebPlatform::writeError(std::string_view text) {
     errorText_.append(text);

@@ -27,7 +27,8 @@ public:
     PlatformEvent waitEvent() override;
     void bell() override;
     void pause(int milliseconds) override;
-    // The last picture stays on the canvas: the page shows the final screen with the status.
+    // Shows the screen as it stands and leaves it on the canvas: the page shows the final
+    // screen with the exit status.
     void closeDisplay() override;
     void writeError(std::string_view text) override;
     [[noreturn]] void endProcess(int status) override;

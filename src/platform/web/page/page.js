@@ -19,9 +19,12 @@
     let audio = null;
     let errorText = '';
 
-    // What the tests and the benchmark watch: `waits` counts the game's waits for a key,
-    // `frames` the pictures put on the canvas, `ended` holds the last exit status.
-    const state = { waits: 0, frames: 0, ended: null, lastKeyTime: 0, lastFrameTime: 0 };
+    // What the tests and the benchmark watch: `waits` counts the game's waits for a key and
+    // `waiting` says whether it waits now, `frames` counts the pictures put on the canvas,
+    // `ended` holds the exit status once a run has ended.
+    const state = {
+        waits: 0, waiting: false, frames: 0, ended: null, lastKeyTime: 0, lastFrameTime: 0,
+    };
     window.quarlowState = state;
     window.addEventListener('keydown', () => {
         state.lastKeyTime = performance.now();
@@ -192,6 +195,10 @@
             },
             waiting() {
                 state.waits += 1;
+                state.waiting = true;
+            },
+            woken() {
+                state.waiting = false;
             },
             bell() {
                 try {
