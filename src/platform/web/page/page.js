@@ -24,6 +24,7 @@
     // `ended` holds the exit status once a run has ended.
     const state = {
         waits: 0, waiting: false, frames: 0, ended: null, lastKeyTime: 0, lastFrameTime: 0,
+        firstWaitTime: null,
     };
     window.quarlowState = state;
     window.addEventListener('keydown', () => {
@@ -195,6 +196,7 @@
             },
             waiting() {
                 state.waits += 1;
+                state.firstWaitTime = state.firstWaitTime ?? performance.now();
                 state.waiting = true;
             },
             woken() {
