@@ -9,7 +9,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-serve.mjs';
 
 export const root = fileURLToPath(new URL('../..', import.meta.url));
-export const webDir = process.env.QUARLOW_WEB_DIR ?? join(root, 'build-web');
+export const webDir = process.env.QUARLOW_WEB_DIR ?? join(root, 'build-web', 'site');
 export const buildDir = process.env.QUARLOW_BUILD_DIR ?? join(root, 'build');
 
 // The browser: QUARLOW_CHROMIUM, else the first chromium found on PATH.
