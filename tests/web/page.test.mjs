@@ -1,7 +1,7 @@
 // Plays the built page in headless Chromium. After every key the canvas must equal, pixel for
 // pixel, the screen that the headless game shows for the same keys and mazes.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -97,7 +97,7 @@ test('Ctrl+C at the prompt breaks, and the end notice waits for a key', async ()
     await page.close();
 });
 
-test('a maze put in through the file button plays, and is still there after a reload', async () => {
+test('mazes put in through the file button or dropped play, and are still there after a reload', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'quarlow-upload-'));
     try {
         const mine = join(folder, 'my maze.qrl');
@@ -115,9 +115,18 @@ test('a maze put in through the file button plays, and is still there after a re
         await page.waitForFunction(() => /my maze/.test(
             document.getElementById('mazes').textContent));
         assert.doesNotMatch(await page.$eval('#mazes', e => e.textContent), /a,b/);
+        // A file dropped on the page goes the same way.
+        await page.evaluate(bytes => {
+            const dropped = new DataTransfer();
+            dropped.items.add(new File([new Uint8Array(bytes)], 'dropped.qrl'));
+            document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true,
+                cancelable: true }));
+        }, [...readFileSync(join(sampleMazes, 'tutorial.qrl'))]);
+        await page.waitForFunction(() => /dropped/.test(
+            document.getElementById('mazes').textContent));
 
         await page.reload();
-        assert.match(await page.$eval('#mazes', e => e.textContent), /my maze/);
+        assert.match(await page.$eval('#mazes', e => e.textContent), /dropped.*my maze/);
         rmSync(refused);
         const keys = [...typed('my maze'), 'Enter', ...checkerPath(mine), 'x'];
         const { state } = await playAndCompare(page, folder, keys);
