@@ -89,8 +89,9 @@ test('a maze that is not there ends with its message and exit status 1', async (
 
 test('Ctrl+C at the prompt breaks, and the end notice waits for a key', async () => {
     const { page, errors } = await openPage();
+    // Ctrl+G rings the bell on the way.
     const { state } = await playAndCompare(page, sampleMazes,
-        [...typed('cel'), 'Control+c', 'Enter']);
+        [...typed('cel'), 'Control+g', 'Backspace', 'Control+c', 'Enter']);
     assert.equal(state.ended, 0);
     assert.match(await page.$eval('#status', e => e.textContent), /\*Break\* Exit status 0$/);
     assert.deepEqual(errors, []);

@@ -30,7 +30,7 @@ std::optional<quarlow::KeyEntry> entryOf(const std::string& key) {
     if (auto found = named.find(key); found != named.end()) {
         return quarlow::KeyEntry::character(found->second);
     }
-    if (key.size() == 9 && key.starts_with("Control+") && std::isalpha(key[8])) {
+    if (key.size() == 9 && key.starts_with("Control+") && std::isalpha(static_cast<unsigned char>(key[8]))) {
         return quarlow::KeyEntry::character(static_cast<std::uint8_t>(std::toupper(key[8]) - '@'));
     }
     return std::nullopt;
