@@ -9,7 +9,6 @@ int main() {
     static quarlow::WebPlatform platform;
     quarlow::attachPlatform(platform);
     platform.listen();
-    platform.running = true;
     for (;;) {
         int status = 0;
         try {

@@ -59,6 +59,16 @@ char letterOf(const WebKey& key) {
     return 0;
 }
 
+// The text a key typed: its name when that is one character, otherwise nothing.
+std::string_view typedText(std::string_view key) {
+    if (key.empty()) {
+        return {};
+    }
+    auto lead = static_cast<unsigned char>(key[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return key.size() == length ? key : std::string_view();
+}
+
 }  // namespace
 
 unsigned char webTypedCode(std::string_view utf8) {
@@ -89,7 +99,8 @@ WebKeyAction webKeyAction(const WebKey& key) {
         return {PlatformEvent::breakKey()};
     }
     const char letter = letterOf(key);
-    const unsigned char typed = webTypedCode(key.key);
+    const std::string_view text = typedText(key.key);
+    const unsigned char typed = webTypedCode(text);
     if (key.ctrl && !key.alt) {
         if (letter != 0) {
             return {PlatformEvent::character(static_cast<std::uint8_t>(letter - 'a' + 1))};
@@ -103,7 +114,7 @@ WebKeyAction webKeyAction(const WebKey& key) {
     }
     // Alt with a letter, unless Alt is the key that types other characters on this layout
     // (then the character it typed counts).
-    if (key.alt && !key.ctrl && letter != 0 && (typed == 0 || letterOf({key.key, {}}) != 0)) {
+    if (key.alt && letter != 0 && (text.empty() || letterOf({text, {}}) != 0)) {
         return {PlatformEvent::extended(scan::altLetter(letter))};
     }
     if (enter) {
@@ -120,6 +131,9 @@ WebKeyAction webKeyAction(const WebKey& key) {
     }
     if (typed >= 32) {
         return {PlatformEvent::character(typed)};
+    }
+    if (!text.empty()) {
+        return {PlatformEvent::keyDown(std::nullopt)};  // a character without a code
     }
     for (const NamedKey& named : namedKeys) {
         if (key.key == named.name) {

@@ -14,7 +14,6 @@ struct WebKey {
     std::string_view code;
     bool ctrl = false;
     bool alt = false;
-    bool shift = false;
     bool meta = false;
 };
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "console/screen.h"
-#include "platform/web/web_keys.h"
 
 // The page's side (page.js) is Module.quarlowPage; these calls are all that cross over. Their
 // bodies are JavaScript, which the C++ layout would break.
@@ -54,32 +53,36 @@ namespace quarlow {
 
 namespace {
 
-EM_BOOL takeKeyDown(int, const EmscriptenKeyboardEvent* event, void* data) {
-    auto& platform = *static_cast<WebPlatform*>(data);
-    if (!platform.running) {
-        return EM_FALSE;  // between runs the page's buttons have the keyboard
-    }
-    WebKeyAction action =
-        webKeyAction({event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
-                      event->shiftKey != 0, event->metaKey != 0});
-    if (action.toggleFullScreen) {
-        if (!event->repeat) {
-            webToggleFullScreen();
-        }
-        return EM_TRUE;
-    }
-    if (!action.event) {
-        return EM_FALSE;
-    }
-    platform.arrived.push_back(*action.event);
-    webWake();
-    return EM_TRUE;
+EM_BOOL keyDownCallback(int, const EmscriptenKeyboardEvent* event, void* platform) {
+    return static_cast<WebPlatform*>(platform)->takeKeyDown(
+        {event->key, event->code, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0},
+        event->repeat != 0);
 }
 
 }  // namespace
 
 void WebPlatform::listen() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, takeKeyDown);
+    running_ = true;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, keyDownCallback);
+}
+
+bool WebPlatform::takeKeyDown(const WebKey& key, bool repeat) {
+    if (!running_) {
+        return false;
+    }
+    WebKeyAction action = webKeyAction(key);
+    if (action.toggleFullScreen) {
+        if (!repeat) {
+            webToggleFullScreen();
+        }
+        return true;
+    }
+    if (!action.event) {
+        return false;
+    }
+    arrived_.push_back(*action.event);
+    webWake();
+    return true;
 }
 
 bool WebPlatform::openDisplay() {
@@ -92,16 +95,16 @@ void WebPlatform::present(std::span<const std::uint8_t> pixels) {
 }
 
 std::optional<PlatformEvent> WebPlatform::pollEvent() {
-    if (arrived.empty()) {
+    if (arrived_.empty()) {
         return std::nullopt;
     }
-    PlatformEvent event = arrived.front();
-    arrived.pop_front();
+    PlatformEvent event = arrived_.front();
+    arrived_.pop_front();
     return event;
 }
 
 PlatformEvent WebPlatform::waitEvent() {
-    while (arrived.empty()) {
+    while (arrived_.empty()) {
         webSleepUntilWoken();
     }
     return *pollEvent();
@@ -130,11 +133,11 @@ void WebPlatform::endProcess(int status) {
 }
 
 void WebPlatform::awaitPlayAgain(int status) {
-    running = false;
-    arrived.clear();
+    running_ = false;
+    arrived_.clear();
     webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()));
     errorText_.clear();
-    running = true;
+    running_ = true;
 }
 
 }  // namespace quarlow

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/platform.h"
+#include "platform/web/web_keys.h"
 
 namespace quarlow {
 
@@ -20,6 +21,9 @@ class WebPlatform : public Platform {
 public:
     // Starts taking the page's key events.
     void listen();
+    // A key-down from the page; true when the browser must not act on it as well. Between
+    // runs the keys are the page's.
+    bool takeKeyDown(const WebKey& key, bool repeat);
 
     bool openDisplay() override;
     void present(std::span<const std::uint8_t> pixels) override;
@@ -37,11 +41,9 @@ public:
     // player asks to play again.
     void awaitPlayAgain(int status);
 
-    // The key-downs that have arrived and the game has not taken yet.
-    std::deque<PlatformEvent> arrived;
-    bool running = false;
-
 private:
+    std::deque<PlatformEvent> arrived_;  // key-downs the game has not taken yet
+    bool running_ = false;
     std::string errorText_;
 };
 

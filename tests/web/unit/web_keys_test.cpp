@@ -17,7 +17,7 @@ TEST(WebKeys, EventOfEachKeyDown) {
     } cases[] = {
         // Typed characters as the layout gives them, Latin-1 ones included.
         {{"w", "KeyW"}, PlatformEvent::character('w')},
-        {{"W", "KeyW", false, false, true}, PlatformEvent::character('W')},
+        {{"W", "KeyW"}, PlatformEvent::character('W')},
         {{" ", "Space"}, PlatformEvent::character(' ')},
         {{"é", "Digit2"}, PlatformEvent::character(0xE9)},
         {{"ÿ", "KeyY"}, PlatformEvent::character(0xFF)},
@@ -42,17 +42,19 @@ TEST(WebKeys, EventOfEachKeyDown) {
         {{"F12", "F12"}, PlatformEvent::extended(scan::f12)},
         // Control characters, the break and Alt letters.
         {{"c", "KeyC", true}, PlatformEvent::character(3)},
-        {{"R", "KeyR", true, false, true}, PlatformEvent::character(18)},
+        {{"R", "KeyR", true}, PlatformEvent::character(18)},
         {{"с", "KeyC", true}, PlatformEvent::character(3)},  // a Cyrillic layout
         {{"\\", "Backslash", true}, PlatformEvent::character(28)},
         {{"]", "BracketRight", true}, PlatformEvent::character(29)},
         {{"Pause", "Pause", true}, PlatformEvent::breakKey()},
         {{"Cancel", "Pause", true}, PlatformEvent::breakKey()},
         {{"x", "KeyX", false, true}, PlatformEvent::extended(scan::altLetter('x'))},
-        {{"≈", "KeyX", false, true}, PlatformEvent::extended(scan::altLetter('x'))},
+        {{"x", "KeyX", true, true}, PlatformEvent::extended(scan::altLetter('x'))},
         {{"å", "KeyA", false, true}, PlatformEvent::character(0xE5)},  // Alt types it
+        {{"≈", "KeyX", false, true}, PlatformEvent::keyDown(std::nullopt)},
         // Keys that type nothing still count as key-downs.
-        {{"Shift", "ShiftLeft", false, false, true}, PlatformEvent::keyDown(std::nullopt)},
+        {{"Shift", "ShiftLeft"}, PlatformEvent::keyDown(std::nullopt)},
+        {{"€", "Digit4"}, PlatformEvent::keyDown(std::nullopt)},
         {{"Dead", "BracketLeft"}, PlatformEvent::keyDown(std::nullopt)},
         {{"€", "KeyE", true, true}, PlatformEvent::keyDown(std::nullopt)},
         {{"F13", "F13"}, PlatformEvent::keyDown(std::nullopt)},
@@ -73,7 +75,7 @@ TEST(WebKeys, FullScreenKeysAndSystemKeysNeverReachTheGame) {
         EXPECT_TRUE(action.toggleFullScreen) << key.key;
         EXPECT_FALSE(action.event.has_value()) << key.key;
     }
-    WebKeyAction system = webKeyAction({"r", "KeyR", false, false, false, true});
+    WebKeyAction system = webKeyAction({"r", "KeyR", false, false, true});
     EXPECT_FALSE(system.event.has_value());
     EXPECT_FALSE(system.toggleFullScreen);
 }
