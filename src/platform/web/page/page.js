@@ -17,7 +17,6 @@
     const picturePixels = new Uint32Array(picture.data.buffer);
     const palette = new Uint32Array(16);
     let audio = null;
-    let errorText = '';
 
     // What the tests and the benchmark watch: `waits` counts the game's waits for a key and
     // `waiting` says whether it waits now, `frames` counts the pictures put on the canvas,
@@ -166,7 +165,6 @@
     });
 
     window.Module = {
-        canvas: canvas,
         onRuntimeInitialized() {
             restoreMazes();
             listMazes();
@@ -223,7 +221,6 @@
             },
             toggleFullScreen: toggleFullScreen,
             writeError(text) {
-                errorText += text;
                 console.warn(text);
             },
             ended(status, text) {
@@ -240,7 +237,6 @@
                         playAgain.blur();
                         document.body.classList.remove('ended');
                         showStatus('');
-                        errorText = '';
                         state.ended = null;
                         resolve();
                     };
