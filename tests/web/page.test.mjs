@@ -87,12 +87,26 @@ test('a maze that is not there ends with its message and exit status 1', async (
     await page.close();
 });
 
-test('Ctrl+C at the prompt breaks, and the end notice waits for a key', async () => {
+test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async () => {
     const { page, errors } = await openPage();
-    // Ctrl+G rings the bell on the way.
-    const { state } = await playAndCompare(page, sampleMazes,
-        [...typed('cel'), 'Control+g', 'Backspace', 'Control+c', 'Enter']);
+    // Keys a browser would take for itself (Ctrl+R reloads, Tab moves the focus, F1 helps),
+    // and Ctrl+G, which rings the bell; the end notice then waits for a key. The page keeps
+    // each of them from the browser: a listener behind the game's sees them all prevented.
+    await page.evaluate(() => {
+        window.keysLeftToBrowser = [];
+        window.addEventListener('keydown', event => {
+            if (!event.defaultPrevented) {
+                window.keysLeftToBrowser.push(event.key);
+            }
+        });
+    });
+    const { state } = await playAndCompare(page, sampleMazes, [...typed('cel'), 'Tab',
+        'ArrowLeft', 'Home', 'Delete', 'End', 'Insert', 'F1', 'Control+r', 'Control+g',
+        'Backspace', 'Control+c', 'Enter']);
+    assert.deepEqual(await page.evaluate(() => window.keysLeftToBrowser), []);
     assert.equal(state.ended, 0);
+    // The ending hands the keyboard to Play again.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
     assert.match(await page.$eval('#status', e => e.textContent), /\*Break\* Exit status 0$/);
     assert.deepEqual(errors, []);
     await page.close();

@@ -1,7 +1,8 @@
 // quarlow-key-screens MAZE_FOLDER KEY...
 // Plays the game headless on the .qrl files of MAZE_FOLDER and prints, for each wait for a key,
 // the screen shown then as one line "screen HEX", a hex digit per pixel (its colour number),
-// and presses the next KEY. A KEY is one character, or Enter, Backspace, Tab, Escape, or
+// and presses the next KEY. A KEY is one character, a key named as the browser names it
+// (Enter, Backspace, Tab, Escape, ArrowLeft, ArrowRight, Home, End, Insert, Delete, F1), or
 // Control+X for Ctrl with the letter X. The last line is "ended STATUS HEX" with the screen as
 // the program ended, or "waiting" when the game waits for a key after the last one.
 
@@ -16,22 +17,37 @@
 #include <string>
 #include <vector>
 
+#include "console/scan_codes.h"
 #include "console/screen.h"
 #include "support/headless_game.h"
 
 namespace {
 
 std::optional<quarlow::KeyEntry> entryOf(const std::string& key) {
-    static const std::map<std::string, std::uint8_t> named = {
-        {"Enter", 13}, {"Backspace", 8}, {"Tab", 9}, {"Escape", 27}};
+    using quarlow::KeyEntry;
+    namespace scan = quarlow::scan;
+    static const std::map<std::string, KeyEntry> named = {
+        {"Enter", KeyEntry::character(13)},
+        {"Backspace", KeyEntry::character(8)},
+        {"Tab", KeyEntry::character(9)},
+        {"Escape", KeyEntry::character(27)},
+        {"ArrowLeft", KeyEntry::extended(scan::left)},
+        {"ArrowRight", KeyEntry::extended(scan::right)},
+        {"Home", KeyEntry::extended(scan::home)},
+        {"End", KeyEntry::extended(scan::end)},
+        {"Insert", KeyEntry::extended(scan::insert)},
+        {"Delete", KeyEntry::extended(scan::del)},
+        {"F1", KeyEntry::extended(scan::f1)},
+    };
     if (key.size() == 1) {
-        return quarlow::KeyEntry::character(static_cast<std::uint8_t>(key[0]));
+        return KeyEntry::character(static_cast<std::uint8_t>(key[0]));
     }
     if (auto found = named.find(key); found != named.end()) {
-        return quarlow::KeyEntry::character(found->second);
+        return found->second;
     }
-    if (key.size() == 9 && key.starts_with("Control+") && std::isalpha(static_cast<unsigned char>(key[8]))) {
-        return quarlow::KeyEntry::character(static_cast<std::uint8_t>(std::toupper(key[8]) - '@'));
+    if (key.size() == 9 && key.starts_with("Control+") &&
+        std::isalpha(static_cast<unsigned char>(key[8]))) {
+        return KeyEntry::character(static_cast<std::uint8_t>(std::toupper(key[8]) - '@'));
     }
     return std::nullopt;
 }
