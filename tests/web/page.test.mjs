@@ -129,6 +129,8 @@ test('mazes put in through the file button or dropped play, and are still there 
         await input.uploadFile(mine);
         await page.waitForFunction(() => /my maze/.test(
             document.getElementById('mazes').textContent));
+        assert.equal(await page.$eval('#status', e => e.textContent),
+            'Maze "my maze" put in: type my maze at the prompt');
         assert.doesNotMatch(await page.$eval('#mazes', e => e.textContent), /a,b/);
         // A file dropped on the page goes the same way.
         await page.evaluate(bytes => {

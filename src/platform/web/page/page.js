@@ -58,8 +58,9 @@
             .sort();
     }
 
+    // Names hold no commas, so a comma parts them.
     function listMazes() {
-        mazeList.textContent = 'Mazes: ' + mazeNames().join('  ');
+        mazeList.textContent = 'Mazes: ' + mazeNames().join(', ');
     }
 
     // A name the game can be given at its prompt: printable ASCII, no comma or double quote
@@ -109,7 +110,8 @@
             kept = false;
         }
         listMazes();
-        showStatus('Maze "' + name + '" put in: type ' + name + ' at the prompt' +
+        showStatus('Maze "' + name + '" put in: ' +
+            (name ? 'type ' + name + ' at the prompt' : 'press Enter alone at the prompt') +
             (kept ? '' : ' (the browser keeps no copy of it)'));
     }
 
