@@ -1,7 +1,7 @@
 // Shared by the page's tests and its benchmark: the built page served on 127.0.0.1, a fresh
 // headless Chromium, and the game's state and canvas read back from the page.
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -82,7 +82,11 @@ export function canvasHex(page) {
 // The headless game's screens for these keys on the mazes of `mazeFolder`: one per wait,
 // then { status, screen } where it ended.
 export function headlessScreens(mazeFolder, keys) {
-    const output = execFileSync(join(buildDir, 'quarlow-key-screens'), [mazeFolder, ...keys],
+    const helper = join(buildDir, 'quarlow-key-screens');
+    if (!existsSync(helper)) {
+        throw new Error(`${helper} is missing: scripts/build makes it`);
+    }
+    const output = execFileSync(helper, [mazeFolder, ...keys],
         { encoding: 'utf8', maxBuffer: 1 << 28 });
     const screens = [];
     let ending = null;
