@@ -13,8 +13,8 @@ namespace {
 std::vector<std::uint64_t> findLineStarts(const std::string& bytes) {
     std::vector<std::uint64_t> starts = {0};
     for (std::uint64_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == kLineFeed ||
-            (bytes[i] == kReturn && (i + 1 == bytes.size() || bytes[i + 1] != kLineFeed))) {
+        if (bytes[i] == lineFeed ||
+            (bytes[i] == carriageReturn && (i + 1 == bytes.size() || bytes[i + 1] != lineFeed))) {
             starts.push_back(i + 1);
         }
     }
@@ -71,7 +71,7 @@ CheckedFile openCheckedFile(const std::string& path) {
     if (!in.good() && !in.eof()) {
         throw Failure(FailureKind::PathFileAccessError);
     }
-    file.dataEnd = std::min<std::uint64_t>(file.bytes.find(kEndMark), file.bytes.size());
+    file.dataEnd = std::min<std::uint64_t>(file.bytes.find(endMark), file.bytes.size());
     file.lineStarts = findLineStarts(file.bytes);
     return file;
 }
@@ -92,7 +92,7 @@ void report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::strin
 }
 
 std::uint64_t textStart(const CheckedFile& file, const MazeItem& item) {
-    if (byteAt(file, item.begin) == kQuote) {
+    if (byteAt(file, item.begin) == doubleQuote) {
         return item.begin + 1;
     }
     std::uint64_t at = item.begin;

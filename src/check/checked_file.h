@@ -9,19 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include "check/maze_check.h"
+#include "check/maze_report.h"
 #include "maze/maze_file.h"
 
 namespace quarlow {
 
-inline constexpr char kLineFeed = '\n';
-inline constexpr char kReturn = '\r';
-inline constexpr char kEndMark = '\x1a';
-inline constexpr char kQuote = '"';
-inline constexpr char kComma = ',';
+inline constexpr char lineFeed = '\n';
+inline constexpr char carriageReturn = '\r';
+inline constexpr char endMark = '\x1a';
+inline constexpr char doubleQuote = '"';
+inline constexpr char commaByte = ',';
 
-inline constexpr const char* kNotFound = "\"Maze not found. Quitting...\"";
-inline constexpr const char* kNotAMaze = "\"File is not a maze. Quitting...\"";
+inline constexpr const char* notFoundMessage = "\"Maze not found. Quitting...\"";
+inline constexpr const char* notAMazeMessage = "\"File is not a maze. Quitting...\"";
 
 bool isDigit(char c);
 // An item that the lookup of a cell of a well-formed maze can find: three digits and ":".

@@ -10,7 +10,7 @@ bool readItemsAndHeader(CheckedFile& file) {
         report(file, 0, ReportKind::error,
                std::string("the file holds no data, so reading the header fails and the game "
                            "stops with ") +
-                   kNotFound);
+                   notFoundMessage);
         return false;
     }
     while (!mazeFileAtEnd(file.maze)) {
@@ -21,7 +21,7 @@ bool readItemsAndHeader(CheckedFile& file) {
                 report(file, 0, ReportKind::error,
                        std::string("the file holds nothing but blanks, so reading the header "
                                    "fails and the game stops with ") +
-                           kNotFound);
+                           notFoundMessage);
                 return false;
             }
             std::uint64_t at = file.items.back().end;
@@ -31,7 +31,7 @@ bool readItemsAndHeader(CheckedFile& file) {
             report(file, at, ReportKind::error,
                    std::string("blanks after the last line end: the lookup of a cell without a "
                                "record reads past the end of the data and the game stops with ") +
-                       kNotFound);
+                       notFoundMessage);
             break;
         }
     }
@@ -39,7 +39,7 @@ bool readItemsAndHeader(CheckedFile& file) {
     if (itemIs(header, "[MAZE]")) {
         return true;
     }
-    std::string refused = std::string(", and the game says ") + kNotAMaze;
+    std::string refused = std::string(", and the game says ") + notAMazeMessage;
     if (file.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         report(file, 0, ReportKind::error,
                "the file begins with a byte-order mark, which the game reads as part of the "
@@ -48,7 +48,7 @@ bool readItemsAndHeader(CheckedFile& file) {
         return false;
     }
     for (std::uint64_t at = header.begin; at < header.end; ++at) {
-        if (file.bytes[at] == kLineFeed && (at == 0 || file.bytes[at - 1] != kReturn)) {
+        if (file.bytes[at] == lineFeed && (at == 0 || file.bytes[at - 1] != carriageReturn)) {
             report(file, at, ReportKind::error,
                    "the header line ends with a line feed alone, so the first lines run "
                    "together into one item" +
@@ -64,8 +64,8 @@ bool readItemsAndHeader(CheckedFile& file) {
         report(file, textStart(file, header), ReportKind::error,
                "the header \"" + header.text + "\" must be written \"[MAZE]\", in upper case" +
                    refused);
-    } else if (header.length == 0 &&
-               (byteAt(file, header.begin) == kReturn || byteAt(file, header.begin) == kLineFeed)) {
+    } else if (header.length == 0 && (byteAt(file, header.begin) == carriageReturn ||
+                                      byteAt(file, header.begin) == lineFeed)) {
         report(file, 0, ReportKind::error,
                "the file begins with an empty line, so its first item is empty" + refused);
     } else {

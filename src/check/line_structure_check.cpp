@@ -7,10 +7,10 @@ namespace quarlow {
 void checkLineStructure(CheckedFile& file) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> quoted;  // [from, to) of quoted items
     for (const MazeItem& item : file.items) {
-        if (byteAt(file, item.begin) != kQuote) {
+        if (byteAt(file, item.begin) != doubleQuote) {
             continue;
         }
-        std::uint64_t close = file.bytes.find(kQuote, item.begin + 1);
+        std::uint64_t close = file.bytes.find(doubleQuote, item.begin + 1);
         if (close == std::string::npos || close > file.dataEnd) {
             close = file.dataEnd;
         }
@@ -43,7 +43,7 @@ void checkLineStructure(CheckedFile& file) {
                            [at](const auto& span) { return at > span.first && at < span.second; });
     };
     for (std::uint64_t at = 0; at < file.dataEnd; ++at) {
-        if (file.bytes[at] == kLineFeed && (at == 0 || file.bytes[at - 1] != kReturn) &&
+        if (file.bytes[at] == lineFeed && (at == 0 || file.bytes[at - 1] != carriageReturn) &&
             !insideQuotes(at)) {
             report(file, at, ReportKind::warning,
                    "this line ends with a line feed alone, which the game does not take for a "

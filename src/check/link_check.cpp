@@ -11,9 +11,9 @@ namespace quarlow {
 namespace {
 
 // Sides as the record's Facing digits number them: 1 north, 2 west, 3 south, 4 east.
-constexpr std::array<const char*, 5> kSideNames = {"", "north", "west", "south", "east"};
+constexpr std::array<const char*, 5> sideNames = {"", "north", "west", "south", "east"};
 // The field of each side's link.
-constexpr std::array<int, 5> kLinkField = {0, 0, 2, 1, 3};
+constexpr std::array<int, 5> linkField = {0, 0, 2, 1, 3};
 
 float linkOnSide(const CellRecord& record, int side) {
     switch (side) {
@@ -39,7 +39,7 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
     } catch (const Failure&) {
         report(file, fieldOffset(record, field), ReportKind::error,
                "the " + what + " \"" + fieldShown(*record.item, field) +
-                   "\" cannot be made a cell key: the game stops with " + kNotFound +
+                   "\" cannot be made a cell key: the game stops with " + notFoundMessage +
                    " when it looks that cell up from cell " + record.key);
         return std::nullopt;
     }
@@ -67,15 +67,15 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
             if (target == 0) {
                 continue;
             }
-            int field = kLinkField[side];
-            auto found = checkTarget(file, records, record, field, target, kFieldNames[field]);
+            int field = linkField[side];
+            auto found = checkTarget(file, records, record, field, target, fieldNames[field]);
             if (found && records[*found].fields &&
                 linkOnSide(*records[*found].fields, oppositeSide(side)) !=
                     static_cast<float>(record.cell)) {
                 report(file, fieldOffset(record, field), ReportKind::note,
-                       std::string("the passage ") + kSideNames[side] + " to cell " +
+                       std::string("the passage ") + sideNames[side] + " to cell " +
                            records[*found].key + " is one-way: cell " + records[*found].key +
-                           " has no " + kSideNames[oppositeSide(side)] + " link back to cell " +
+                           " has no " + sideNames[oppositeSide(side)] + " link back to cell " +
                            record.key);
             }
         }
@@ -84,8 +84,8 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
             int field;
             const char* name;
         };
-        for (Opening opening : {Opening{fields.doorSide, kDoorSideField, "door"},
-                                Opening{fields.exitSide, kExitSideField, "exit"}}) {
+        for (Opening opening : {Opening{fields.doorSide, doorSideField, "door"},
+                                Opening{fields.exitSide, exitSideField, "exit"}}) {
             bool onWall = false;
             for (int side = 1; side <= 4; ++side) {
                 if (opening.side != static_cast<float>(side)) {
@@ -94,9 +94,9 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                 onWall = true;
                 if (CellId link = linkOnSide(fields, side); link != 0) {
                     report(file, fieldOffset(record, opening.field), ReportKind::warning,
-                           std::string("the ") + opening.name + " in the " + kSideNames[side] +
+                           std::string("the ") + opening.name + " in the " + sideNames[side] +
                                " wall can never be used: that wall leads on to cell " +
-                               fieldShown(*record.item, kLinkField[side]));
+                               fieldShown(*record.item, linkField[side]));
                 }
             }
             if (!onWall && opening.side != 0) {
@@ -106,8 +106,8 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                            " is no wall (1 north, 2 west, 3 south, 4 east, 0 none): the " +
                            opening.name + " can never be used");
             }
-            if (onWall && opening.field == kDoorSideField) {
-                checkTarget(file, records, record, kDoorTargetField, fields.doorTarget, "door");
+            if (onWall && opening.field == doorSideField) {
+                checkTarget(file, records, record, doorTargetField, fields.doorTarget, "door");
             }
         }
     }

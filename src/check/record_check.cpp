@@ -12,7 +12,7 @@ namespace {
 
 // Whether a field's value fails to read (a type mark behind a decimal point or exponent).
 std::optional<int> failingField(const MazeItem& item) {
-    for (int field = 0; field < static_cast<int>(kFieldNames.size()); ++field) {
+    for (int field = 0; field < static_cast<int>(fieldNames.size()); ++field) {
         try {
             fieldValue(fieldText(item.text, recordFieldColumns[field].column,
                                  recordFieldColumns[field].width));
@@ -58,7 +58,7 @@ std::string standInFor(CheckedFile& file, CellId cell) {
                    (item.length > item.text.size() ? "..." : "") + "\" (" + line + ")";
         }
     } catch (const Failure&) {
-        return std::string("looking it up fails, and the game stops with ") + kNotFound;
+        return std::string("looking it up fails, and the game stops with ") + notFoundMessage;
     }
     return "instead the game reads " + read;
 }
@@ -89,12 +89,12 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
                        std::string("this last item is read for every cell without a record, "
                                    "and reading its fields fails (type mismatch): the game "
                                    "stops with ") +
-                           kNotFound);
+                           notFoundMessage);
             }
             continue;
         }
         std::string key = text.substr(0, 3);
-        if (byteAt(file, item.end - 1) == kComma) {
+        if (byteAt(file, item.end - 1) == commaByte) {
             report(file, item.end - 1, ReportKind::warning,
                    "a comma cuts the record of cell " + key + " at column " +
                        std::to_string(item.end - start) +
@@ -111,9 +111,9 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
         UsedRecord record{key, std::stoi(key), &item, start, std::nullopt};
         if (auto field = failingField(item)) {
             report(file, fieldOffset(record, *field), ReportKind::error,
-                   std::string("the ") + kFieldNames[*field] + " \"" + fieldShown(item, *field) +
+                   std::string("the ") + fieldNames[*field] + " \"" + fieldShown(item, *field) +
                        "\" cannot be read as a number (type mismatch): looking up cell " + key +
-                       " stops the game with " + kNotFound);
+                       " stops the game with " + notFoundMessage);
         } else {
             record.fields = parseCellRecord(item.text);
         }

@@ -71,7 +71,7 @@ struct Explorer {
                     exploration.exitFound = true;
                     exploration.exitPath = keys;
                 }
-                return kExitFound;
+                return exitReached;
             case StepKind::move:
                 return stateFor(step.cell, state.facing, keys);
             default:
@@ -88,9 +88,9 @@ struct Explorer {
         }
         const CellRecord& record = *lookup(state.cell);
         std::array<int, 4> next{};
-        for (std::size_t k = 0; k < kPlayKeys.size(); ++k) {
-            std::string keys = state.keys + kPlayKeys[k];
-            switch (kPlayKeys[k]) {
+        for (std::size_t k = 0; k < playKeys.size(); ++k) {
+            std::string keys = state.keys + playKeys[k];
+            switch (playKeys[k]) {
                 case 'A':
                     next[k] = stateFor(state.cell, turnLeft(state.facing), keys);
                     break;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "check/exploration.h"
 #include "check/record_check.h"
 
 namespace quarlow {
