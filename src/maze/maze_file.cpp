@@ -300,27 +300,39 @@ constexpr std::size_t kPrefixLength = 4;
 bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
     const unsigned char* buffer = maze.buffer.get();
     const std::size_t fill = maze.bufferFill;
+    // The item being read (blanks before it included), and the place and trimmed end of the
+    // last one passed; written out only on the way back.
     std::size_t at = maze.position;
+    std::size_t passedFrom = 0;
+    std::size_t passedLast = 0;
+    bool anyPassed = false;
+    auto leave = [&](std::size_t position, bool found) {
+        maze.position = position;
+        if (anyPassed) {
+            passed = {buffer + passedFrom, passedLast - passedFrom, maze.bufferStart + passedFrom,
+                      maze.bufferStart + at, true};
+        }
+        return found;
+    };
     std::size_t windowStart = 0;
     WindowBits window;
     bool haveWindow = false;
     for (;;) {
-        maze.position = at;
         std::size_t from = at;
         while (from < fill && buffer[from] == kBlank) {
             ++from;
         }
         if (fill - from < 2 || buffer[from] == kQuote) {
-            return false;
+            return leave(at, false);
         }
         unsigned char first = buffer[from];
+        std::size_t start = at;
         if ((first == kComma || first == kReturn) && buffer[from + 1] == first) {
             from = static_cast<std::size_t>(findOtherThan(buffer + from + 2, buffer + fill, first) -
                                             1 - buffer);
-            passed = {buffer + from, 0, maze.bufferStart + from - 1, maze.bufferStart + from, true};
-            maze.position = from;
+            start = from;
             if (fill - from < 2) {
-                return false;
+                return leave(start, false);
             }
         }
         // The window holds the bits of [windowStart, windowStart + 64), where windowStart is
@@ -341,32 +353,32 @@ bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
             stop = static_cast<std::size_t>(findControlOr(buffer + from, buffer + fill, kComma) -
                                             buffer);
             if (stop == fill) {
-                return false;
+                return leave(start, false);
             }
         }
         std::size_t end = stop + 1;
         if (buffer[stop] == kReturn) {
             // A NUL behind it is dropped before the line feed is looked for: the full rules.
             if (end == fill || buffer[end] == kNul) {
-                return false;
+                return leave(start, false);
             }
             end += haveWindow && end - windowStart < 64
                        ? (window.lineFeeds >> (end - windowStart)) & 1
                        : buffer[end] == kLineFeed;
         } else if (buffer[stop] != kComma) {
-            return false;
+            return leave(start, false);
         }
         std::size_t last = stop;
         while (last > from && buffer[last - 1] == kBlank) {
             --last;
         }
-        passed = {buffer + from, last - from, maze.bufferStart + from, maze.bufferStart + end,
-                  true};
+        passedFrom = from;
+        passedLast = last;
+        anyPassed = true;
         at = end;
         if (last - from >= kPrefixLength &&
             std::memcmp(buffer + from, prefix, kPrefixLength) == 0) {
-            maze.position = at;
-            return true;
+            return leave(at, true);
         }
     }
 }
