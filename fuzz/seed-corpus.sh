@@ -23,6 +23,9 @@ keys=(
     'x\010m\340\113\340\115\r\341WW\343W\343AQ'
     ' m ,\rm\r\344'
     'mm\342'
+    # Enter and 14 keys typed ahead: the turn loop starts with a full queue, so Enter and Q
+    # pressed at the end need one press per waiting key (the target's press limit).
+    '\343\r\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x'
 )
 
 n=0
