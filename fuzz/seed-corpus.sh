@@ -32,9 +32,12 @@ n=0
 for maze in "$root"/MAZES/*.qrl "$root"/MAZES/.qrl "$root"/tests/*/fixtures/*.qrl; do
     [ -f "$maze" ] || continue
     n=$((n + 1))
-    # The first byte picks the reader's buffer size: 1 byte and the game's own size.
+    # The first byte picks the reader's buffer size (1 byte, the game's own size) and the byte
+    # scanner's path (plain, blocks of 16, blocks of 32).
     { printf '\000'; cat "$maze"; } >"$out/maze_reader/$n-small-buffer"
     { printf '\007'; cat "$maze"; } >"$out/maze_reader/$n"
+    { printf '\017'; cat "$maze"; } >"$out/maze_reader/$n-blocks-of-16"
+    { printf '\027'; cat "$maze"; } >"$out/maze_reader/$n-blocks-of-32"
     k=0
     for key in "${keys[@]}"; do
         k=$((k + 1))
