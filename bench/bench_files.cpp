@@ -14,7 +14,7 @@ namespace quarlow {
 
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t miB = 1024 * 1024;
 
 // A small deterministic generator, so that every run reads the same files.
 struct Numbers {
@@ -88,19 +88,19 @@ void generate(BenchFile file, const std::string& path) {
             }
             break;
         case BenchFile::records64MiB: {
-            static const char* const kShortLines[] = {"\r\n", "; door to the cellar\r\n",
-                                                      "-- level 2 --\r\n", "x\r\n"};
+            static const char* const shortLines[] = {"\r\n", "; door to the cellar\r\n",
+                                                     "-- level 2 --\r\n", "x\r\n"};
             std::uint64_t written = 0;
-            for (std::uint64_t line = 0; written < 64 * kMiB; ++line) {
+            for (std::uint64_t line = 0; written < 64 * miB; ++line) {
                 std::string text = line % 2 == 0 ? recordLine(1 + line / 2 % 999, numbers)
-                                                 : kShortLines[numbers.below(4)];
+                                                 : shortLines[numbers.below(4)];
                 out << text;
                 written += text.size();
             }
             break;
         }
         case BenchFile::recordsOnly64MiB:
-            for (std::uint64_t written = 0, line = 0; written < 64 * kMiB; ++line) {
+            for (std::uint64_t written = 0, line = 0; written < 64 * miB; ++line) {
                 std::string text = recordLine(1 + line % 999, numbers);
                 out << text;
                 written += text.size();
@@ -108,7 +108,7 @@ void generate(BenchFile file, const std::string& path) {
             break;
         case BenchFile::commas1GiB:
         case BenchFile::returns1GiB: {
-            std::string chunk(kMiB, file == BenchFile::commas1GiB ? ',' : '\r');
+            std::string chunk(miB, file == BenchFile::commas1GiB ? ',' : '\r');
             for (int i = 0; i < 1024; ++i) {
                 out << chunk;
             }
@@ -117,7 +117,7 @@ void generate(BenchFile file, const std::string& path) {
         }
         case BenchFile::longLines64MiB: {
             std::uint64_t written = 0;
-            for (std::uint64_t line = 0; written < 64 * kMiB; ++line) {
+            for (std::uint64_t line = 0; written < 64 * miB; ++line) {
                 std::string text = recordLine(1 + line % 999, numbers) +
                                    freeText(4096 + numbers.below(12288), numbers) + "\r\n";
                 out << text;
@@ -126,7 +126,7 @@ void generate(BenchFile file, const std::string& path) {
             break;
         }
         case BenchFile::singleLine1GiB: {
-            std::string chunk = freeText(kMiB, numbers);
+            std::string chunk = freeText(miB, numbers);
             for (int i = 0; i < 1024; ++i) {
                 out << chunk;
             }

@@ -28,14 +28,14 @@ void lookupPass(benchmark::State& state, BenchFile file) {
     const std::string& path = benchFilePath(file);
     MazeFile maze = openMazeFile(path);
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    auto buffer = std::make_unique<unsigned char[]>(kMazeBufferSize);
+    auto buffer = std::make_unique<unsigned char[]>(mazeBufferSize);
     double limitSeconds = 0;
     double lookupSeconds = 0;
     double fastestLimit = 1e9;
     double fastestLookup = 1e9;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(limitPass(descriptor, buffer.get(), kMazeBufferSize));
+        benchmark::DoNotOptimize(limitPass(descriptor, buffer.get(), mazeBufferSize));
         double limit = secondsSince(start);
         start = Clock::now();
         // Cell 0 has no record in these files, so the search reads to the end.

@@ -30,7 +30,7 @@ namespace {
 }
 
 void expectSameItem(const MazeItem& item, const ReferenceItem& expected) {
-    if (item.text != expected.text.substr(0, kItemKeptLength)) {
+    if (item.text != expected.text.substr(0, itemKeptLength)) {
         disagree("item text");
     }
     if (item.length != expected.text.size()) {
@@ -96,7 +96,7 @@ CellRecord lookUp(Reading& reading, CellId cell) {
     if (!(record == expectedRecord)) {
         disagree("record fields");
     }
-    if (reading.maze.recordText.text.size() > kItemKeptLength) {
+    if (reading.maze.recordText.text.size() > itemKeptLength) {
         disagree("kept text longer than the limit");
     }
     return record;
@@ -109,17 +109,17 @@ CellRecord lookUp(Reading& reading, CellId cell) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quarlow;
     static MemoryFile file;
-    static const std::size_t kBufferSizes[] = {1, 2, 3, 7, 16, 61, 4096, kMazeBufferSize};
+    static const std::size_t bufferSizes[] = {1, 2, 3, 7, 16, 61, 4096, mazeBufferSize};
     // Cells with records in most mazes, cells that rarely have one, and numbers without a key.
-    static const CellId kCells[] = {1, 2, 0, 999, 500, 0.5f, -1, -99, 1000, 9e9f, -100, 1e30f};
+    static const CellId askedCells[] = {1, 2, 0, 999, 500, 0.5f, -1, -99, 1000, 9e9f, -100, 1e30f};
     if (size == 0) {
         return 0;
     }
-    std::size_t bufferSize = kBufferSizes[data[0] % std::size(kBufferSizes)];
+    std::size_t bufferSize = bufferSizes[data[0] % std::size(bufferSizes)];
     // The same byte picks the byte scanner's path, so every path this processor can run is
     // fuzzed, not only the fastest.
     std::span<const ScanPath> paths = scanPathsAvailable();
-    useScanPath(paths[data[0] / std::size(kBufferSizes) % paths.size()]);
+    useScanPath(paths[data[0] / std::size(bufferSizes) % paths.size()]);
     ++data;
     --size;
     // A read per byte or two of a long file costs more than it finds: every rule is a matter of
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     readItem(reading);
     std::vector<CellId> linked;
-    for (CellId cell : kCells) {
+    for (CellId cell : askedCells) {
         CellRecord record = lookUp(reading, cell);
         linked.push_back(record.north);
         linked.push_back(record.doorTarget);

@@ -31,7 +31,8 @@ void drawLine(Point first, Point second);
 // are rounded first, then each side is drawn and clipped as a line of its own.
 void drawBox(Point first, Point second);
 
-// While set, every figure drawn is also appended to `trace` (for tests); nullptr stops it.
+// While set, every figure drawn is also appended to `trace`; nullptr stops it. For the view's
+// tests, which compare figures in the unrounded coordinates that no pixel shows.
 void traceFigures(std::vector<Figure>* trace);
 
 }  // namespace quarlow

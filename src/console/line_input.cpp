@@ -373,10 +373,6 @@ std::optional<std::string> replyItem(std::string_view reply) {
 
 }  // namespace
 
-bool insertMode() {
-    return insertOn;
-}
-
 std::string inputLine(std::string_view prompt) {
     for (;;) {
         drawText(prompt);

@@ -14,7 +14,4 @@ constexpr std::size_t maxReplyLength = 255;
 // standard error). The text shows from where the prompt ended and scrolls the text area.
 std::string inputLine(std::string_view prompt);
 
-// The line editor's insert mode; off at the start of every inputLine.
-bool insertMode();
-
 }  // namespace quarlow

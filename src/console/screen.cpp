@@ -1,7 +1,7 @@
 #include "console/screen.h"
 
 #include "console/platform.h"
-#include "console/text.h"
+#include "console/text_cursor.h"
 #include "failure/failure.h"
 
 namespace quarlow {

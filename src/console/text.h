@@ -3,21 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/text_cursor.h"
+
 namespace quarlow {
 
 constexpr int textColumns = 40;
 constexpr int textRows = 25;
 constexpr int textAreaRows = 24;  // rows 1..24 print and scroll; row 25 never moves
-
-// Row 1..25 and column 1..41 (41: past the end of the row, the next character wraps first).
-struct TextCursor {
-    std::uint8_t row = 1;
-    std::uint8_t column = 1;
-    friend bool operator==(const TextCursor&, const TextCursor&) = default;
-};
-
-TextCursor textCursor();
-void setTextCursor(TextCursor cursor);
 
 // Paints the 8 x 8 cell at (row, column) with the glyph of `code`: glyph pixels in the text
 // colour, every other pixel in the background colour.

@@ -1,4 +1,4 @@
-#include "console/text.h"
+#include "console/text_cursor.h"
 
 namespace quarlow {
 

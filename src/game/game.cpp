@@ -17,7 +17,7 @@ namespace quarlow {
 
 namespace {
 
-constexpr std::string_view title = "Quarlow v0.20b";
+constexpr std::string_view title = QUARLOW_TITLE;
 constexpr std::string_view creditLine = "By the Quarlow crew. Keys: W A S D Q";
 constexpr std::string_view mazePrompt = "What maze should I load? ";
 constexpr std::string_view mazeNotFound = "Maze not found. Quitting...";

@@ -15,14 +15,14 @@ namespace quarlow {
 
 namespace {
 
-constexpr unsigned char kNul = 0;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kReturn = 13;
-constexpr unsigned char kEndMark = 26;  // Ctrl-Z: the data ends here
-constexpr unsigned char kBlank = 32;
-constexpr unsigned char kQuote = 34;
-constexpr unsigned char kComma = 44;
+constexpr unsigned char nulByte = 0;
+constexpr unsigned char tabByte = 9;
+constexpr unsigned char lineFeed = 10;
+constexpr unsigned char carriageReturn = 13;
+constexpr unsigned char endMark = 26;  // Ctrl-Z: the data ends here
+constexpr unsigned char blankByte = 32;
+constexpr unsigned char quoteByte = 34;
+constexpr unsigned char commaByte = 44;
 
 // Why an open failed, as the player's failure texts tell it.
 Failure openFailure(const std::string& path, int error) {
@@ -85,7 +85,7 @@ void passNuls(MazeFile& maze) {
         }
         at += 8;
     }
-    while (at < to && *at == kNul) {
+    while (at < to && *at == nulByte) {
         ++at;
     }
     maze.position = static_cast<std::size_t>(at - maze.buffer.get());
@@ -103,9 +103,9 @@ int peekByteSlowly(MazeFile& maze) {
             return -1;
         }
         unsigned char byte = maze.buffer[maze.position];
-        if (byte == kNul) {
+        if (byte == nulByte) {
             passNuls(maze);
-        } else if (byte == kEndMark) {
+        } else if (byte == endMark) {
             maze.atEndOfData = true;
             return -1;
         } else {
@@ -117,7 +117,7 @@ int peekByteSlowly(MazeFile& maze) {
 inline int peekByte(MazeFile& maze) {
     if (maze.position < maze.bufferFill && !maze.atEndOfData) {
         unsigned char byte = maze.buffer[maze.position];
-        if (byte != kNul && byte != kEndMark) {
+        if (byte != nulByte && byte != endMark) {
             return byte;
         }
     }
@@ -127,7 +127,7 @@ inline int peekByte(MazeFile& maze) {
 // Passes the carriage return at the read position and a line feed directly behind it.
 void passLineEnd(MazeFile& maze) {
     ++maze.position;
-    if (peekByte(maze) == kLineFeed) {
+    if (peekByte(maze) == lineFeed) {
         ++maze.position;
     }
 }
@@ -158,7 +158,7 @@ struct ItemText {
     // The buffer holds readable bytes up to `limit`.
     void add(const unsigned char* from, const unsigned char* to, const unsigned char* limit) {
         if (!leadingTrimmed) {
-            while (from < to && (*from == kBlank || *from == kTab)) {
+            while (from < to && (*from == blankByte || *from == tabByte)) {
                 ++from;
             }
             if (from == to) {
@@ -167,7 +167,7 @@ struct ItemText {
             leadingTrimmed = true;
         }
         std::size_t count = static_cast<std::size_t>(to - from);
-        std::size_t room = kItemKeptLength - keptLength;
+        std::size_t room = itemKeptLength - keptLength;
         std::size_t copied = count < room ? count : room;
         if (keptLength == 0 && limit - from >= 32) {
             std::memcpy(kept, from, 32);  // one fixed-size copy; only `copied` bytes count
@@ -176,7 +176,7 @@ struct ItemText {
         }
         keptLength += copied;
         const unsigned char* last = to;
-        while (last > from && last[-1] == kBlank) {
+        while (last > from && last[-1] == blankByte) {
             --last;
         }
         if (last > from) {
@@ -192,28 +192,28 @@ void readQuoted(MazeFile& maze, ItemText& text) {
     while (haveBytes(maze)) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
-        const unsigned char* stop = findControlOr(from, to, kQuote);
+        const unsigned char* stop = findControlOr(from, to, quoteByte);
         text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
             continue;
         }
-        if (*stop == kQuote) {
+        if (*stop == quoteByte) {
             ++maze.position;
             int next;
-            while ((next = peekByte(maze)) == kBlank) {
+            while ((next = peekByte(maze)) == blankByte) {
                 ++maze.position;
             }
-            if (next == kComma) {
+            if (next == commaByte) {
                 ++maze.position;
-            } else if (next == kReturn) {
+            } else if (next == carriageReturn) {
                 passLineEnd(maze);
             }
             break;
         }
-        if (*stop == kNul) {
+        if (*stop == nulByte) {
             passNuls(maze);
-        } else if (*stop == kEndMark) {
+        } else if (*stop == endMark) {
             maze.atEndOfData = true;
         } else {
             text.add(stop, stop + 1, to);  // a line end or another control byte: part of the text
@@ -227,35 +227,35 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
     while (haveBytes(maze)) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
-        const unsigned char* stop = findControlOr(from, to, kComma);
+        const unsigned char* stop = findControlOr(from, to, commaByte);
         text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
             continue;
         }
         unsigned char byte = *stop;
-        if (byte == kComma) {
+        if (byte == commaByte) {
             ++maze.position;
             return;
         }
-        if (byte == kReturn) {
+        if (byte == carriageReturn) {
             passLineEnd(maze);
             return;
         }
-        if (byte == kLineFeed) {
+        if (byte == lineFeed) {
             // A line feed joins the lines: it is dropped with the line feeds right after it and
             // one carriage return after those.
             ++maze.position;
             int next;
-            while ((next = peekByte(maze)) == kLineFeed) {
+            while ((next = peekByte(maze)) == lineFeed) {
                 ++maze.position;
             }
-            if (next == kReturn) {
+            if (next == carriageReturn) {
                 ++maze.position;
             }
-        } else if (byte == kNul) {
+        } else if (byte == nulByte) {
             passNuls(maze);
-        } else if (byte == kEndMark) {
+        } else if (byte == endMark) {
             maze.atEndOfData = true;
         } else {
             text.add(stop, stop + 1, to);  // a tab or another control byte: part of the text
@@ -280,14 +280,14 @@ void keepPassedItem(MazeFile& maze, PassedItem& passed) {
     }
     MazeItem& item = maze.recordText;
     item.text.assign(reinterpret_cast<const char*>(passed.from),
-                     passed.length < kItemKeptLength ? passed.length : kItemKeptLength);
+                     passed.length < itemKeptLength ? passed.length : itemKeptLength);
     item.length = passed.length;
     item.begin = passed.begin;
     item.end = passed.end;
     passed.waiting = false;
 }
 
-constexpr std::size_t kPrefixLength = 4;
+constexpr std::size_t prefixLength = 4;
 
 // Passes items from the read position on while each lies wholly in the buffer and needs none of
 // the rarer rules: unquoted text bytes, ended by a comma, or by a carriage return and a line
@@ -319,15 +319,15 @@ bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
     bool haveWindow = false;
     for (;;) {
         std::size_t from = at;
-        while (from < fill && buffer[from] == kBlank) {
+        while (from < fill && buffer[from] == blankByte) {
             ++from;
         }
-        if (fill - from < 2 || buffer[from] == kQuote) {
+        if (fill - from < 2 || buffer[from] == quoteByte) {
             return leave(at, false);
         }
         unsigned char first = buffer[from];
         std::size_t start = at;
-        if ((first == kComma || first == kReturn) && buffer[from + 1] == first) {
+        if ((first == commaByte || first == carriageReturn) && buffer[from + 1] == first) {
             from = static_cast<std::size_t>(findOtherThan(buffer + from + 2, buffer + fill, first) -
                                             1 - buffer);
             start = from;
@@ -341,7 +341,7 @@ bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
             haveWindow && from - windowStart < 64 && (window.stops >> (from - windowStart)) != 0;
         if (!inWindow && fill - from >= 64) {
             windowStart = from;
-            window = windowBits(buffer + from, kComma);
+            window = windowBits(buffer + from, commaByte);
             haveWindow = true;
             inWindow = window.stops != 0;
         }
@@ -350,34 +350,33 @@ bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
             stop = from +
                    static_cast<std::size_t>(__builtin_ctzll(window.stops >> (from - windowStart)));
         } else {
-            stop = static_cast<std::size_t>(findControlOr(buffer + from, buffer + fill, kComma) -
+            stop = static_cast<std::size_t>(findControlOr(buffer + from, buffer + fill, commaByte) -
                                             buffer);
             if (stop == fill) {
                 return leave(start, false);
             }
         }
         std::size_t end = stop + 1;
-        if (buffer[stop] == kReturn) {
+        if (buffer[stop] == carriageReturn) {
             // A NUL behind it is dropped before the line feed is looked for: the full rules.
-            if (end == fill || buffer[end] == kNul) {
+            if (end == fill || buffer[end] == nulByte) {
                 return leave(start, false);
             }
             end += haveWindow && end - windowStart < 64
                        ? (window.lineFeeds >> (end - windowStart)) & 1
-                       : buffer[end] == kLineFeed;
-        } else if (buffer[stop] != kComma) {
+                       : buffer[end] == lineFeed;
+        } else if (buffer[stop] != commaByte) {
             return leave(start, false);
         }
         std::size_t last = stop;
-        while (last > from && buffer[last - 1] == kBlank) {
+        while (last > from && buffer[last - 1] == blankByte) {
             --last;
         }
         passedFrom = from;
         passedLast = last;
         anyPassed = true;
         at = end;
-        if (last - from >= kPrefixLength &&
-            std::memcmp(buffer + from, prefix, kPrefixLength) == 0) {
+        if (last - from >= prefixLength && std::memcmp(buffer + from, prefix, prefixLength) == 0) {
             return leave(at, true);
         }
     }
@@ -397,8 +396,8 @@ const MazeItem& readMazeItemsUntil(MazeFile& maze, std::string_view prefix) {
             return maze.recordText;
         }
         const MazeItem& item = readMazeItem(maze);
-        if (item.length >= kPrefixLength &&
-            std::memcmp(item.text.data(), prefix.data(), kPrefixLength) == 0) {
+        if (item.length >= prefixLength &&
+            std::memcmp(item.text.data(), prefix.data(), prefixLength) == 0) {
             return item;
         }
     }
@@ -436,7 +435,7 @@ MazeFile::~MazeFile() {
 }
 
 MazeFile openMazeFile(const std::string& path) {
-    return openMazeFile(path, kMazeBufferSize);
+    return openMazeFile(path, mazeBufferSize);
 }
 
 MazeFile openMazeFile(const std::string& path, std::size_t bufferSize) {
@@ -461,7 +460,7 @@ MazeFile openMazeFile(const std::string& path, std::size_t bufferSize) {
 
 const MazeItem& readMazeItem(MazeFile& maze) {
     int first;
-    while ((first = peekByte(maze)) == kBlank) {
+    while ((first = peekByte(maze)) == blankByte) {
         ++maze.position;
     }
     if (first < 0) {
@@ -470,7 +469,7 @@ const MazeItem& readMazeItem(MazeFile& maze) {
     MazeItem& item = maze.recordText;
     item.begin = maze.bufferStart + maze.position;
     ItemText text;
-    if (first == kQuote) {
+    if (first == quoteByte) {
         readQuoted(maze, text);
     } else {
         readUnquoted(maze, text);

@@ -11,14 +11,14 @@ namespace quarlow {
 // How many characters of an item are kept. No record field lies beyond column 27 and the
 // header test needs 7 characters, so a longer item keeps only its first 27 characters while
 // its exact length is still known; memory stays the same however long a line is.
-inline constexpr std::size_t kItemKeptLength = 27;
+inline constexpr std::size_t itemKeptLength = 27;
 
 // How many bytes one read from the file takes.
-inline constexpr std::size_t kMazeBufferSize = 64 * 1024;
+inline constexpr std::size_t mazeBufferSize = 64 * 1024;
 
 // One item as read from the maze file, after trimming.
 struct MazeItem {
-    // The item's first characters, at most kItemKeptLength of them: the whole item when it is
+    // The item's first characters, at most itemKeptLength of them: the whole item when it is
     // no longer than that.
     std::string text;
     // The length of the whole item.
@@ -30,7 +30,7 @@ struct MazeItem {
     std::uint64_t end = 0;
 };
 
-// True when the whole item is exactly `text` (which must be no longer than kItemKeptLength).
+// True when the whole item is exactly `text` (which must be no longer than itemKeptLength).
 bool itemIs(const MazeItem& item, std::string_view text);
 
 // The open maze file: a read-only byte source with a read position and an end-of-data

@@ -7,6 +7,8 @@ namespace quarlow {
 
 namespace {
 
+using enum ViewPieceKind;
+
 // A door or the exit in one of the cell's walls: the far wall is the facing itself, the left
 // wall one turn to the left (facing + 1) and the right wall one turn to the right (facing - 1),
 // computed without wrapping; the wrap of 4 to 1 and of 1 to 4 is tested on its own, and a side

@@ -6,6 +6,8 @@ namespace quarlow {
 
 namespace {
 
+using enum ViewPieceKind;
+
 constexpr ViewFrame viewFrame;
 
 constexpr DepthInsets insetsByDepth[] = {

@@ -3,7 +3,7 @@
 namespace quarlow {
 
 // The kinds of view piece.
-enum ViewPieceKind : int {
+enum class ViewPieceKind {
     Corridor = 1,
     RightOpening = 2,
     LeftOpening = 3,
@@ -38,5 +38,8 @@ DepthInsets depthInsets(float depth);
 // outside 1..6 draws nothing; a depth other than 1..4 is drawn with all insets 0, and such
 // figures may reach beyond the screen.
 void drawViewPiece(float depth, float kind);
+inline void drawViewPiece(float depth, ViewPieceKind kind) {
+    drawViewPiece(depth, static_cast<float>(kind));
+}
 
 }  // namespace quarlow

@@ -32,6 +32,21 @@ protected:
                cellShows(1, column, code, xorMask, fromPixelRow);
     }
 
+    // Whether the line editor's mark inverts only the lower half of its cell, as in insert
+    // mode.
+    bool markShowsInsertMode() {
+        for (int row = 1; row <= textRows; ++row) {
+            for (int column = 1; column <= textColumns; ++column) {
+                for (int code = 32; code < 256; ++code) {
+                    if (cellShows(row, column, static_cast<std::uint8_t>(code), textColour, 4)) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
     int endStatus(std::string_view prompt) {
         try {
             inputLine(prompt);
@@ -179,7 +194,7 @@ TEST_F(LineInputTest, WhichKeysSwitchInsertModeOff) {
     for (const auto& c : cases) {
         bool seen = !c.insertModeAfter;
         platform.onWait = [&](HeadlessPlatform& p) {
-            seen = insertMode();
+            seen = markShowsInsertMode();
             p.onWait = nullptr;
             p.press({13, 28});
         };
@@ -194,7 +209,7 @@ TEST_F(LineInputTest, InsertModeIsOffAtTheStartOfEveryInputLine) {
     reply("ab<Ins>");
     bool seen = true;
     platform.onWait = [&](HeadlessPlatform& p) {
-        seen = insertMode();
+        seen = markShowsInsertMode();
         p.onWait = nullptr;
         p.press({13, 28});
     };

@@ -18,7 +18,7 @@ struct ItemCase {
     std::vector<std::string> items;
 };
 
-const ItemCase kItemCases[] = {
+const ItemCase itemCases[] = {
     {"blanks around the header", "  [MAZE]  \r\n", {"[MAZE]"}},
     {"a comma cuts the line", "[MAZE],anything\r\n", {"[MAZE]", "anything"}},
     {"quoted header", "\"[MAZE]\"\r\n", {"[MAZE]"}},
@@ -56,7 +56,7 @@ const ItemCase kItemCases[] = {
 
 TEST(ItemReading, ItemsOfEachFile) {
     TempFolder folder;
-    for (const ItemCase& c : kItemCases) {
+    for (const ItemCase& c : itemCases) {
         MazeFile maze = openMazeFile(folder.write("case.qrl", c.bytes));
         EXPECT_EQ(allItems(maze), c.items) << c.what;
     }

@@ -70,12 +70,12 @@ TEST(OpenMazeFile, FailureOfEachPath) {
 template <typename Prepare>
 void expectFailureInChild(const std::string& path, Prepare prepare,
                           std::optional<FailureKind> expected) {
-    constexpr int kNotPrepared = 100;
+    constexpr int notPrepared = 100;
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (!prepare()) {
-            _exit(kNotPrepared);
+            _exit(notPrepared);
         }
         std::optional<FailureKind> failure = openFailure(path);
         _exit(failure ? 1 + static_cast<int>(*failure) : 0);
@@ -83,7 +83,7 @@ void expectFailureInChild(const std::string& path, Prepare prepare,
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kNotPrepared) {
+    if (WEXITSTATUS(status) == notPrepared) {
         GTEST_SKIP() << "the child process could not be prepared on this machine";
     }
     EXPECT_EQ(WEXITSTATUS(status), expected ? 1 + static_cast<int>(*expected) : 0);

@@ -25,8 +25,8 @@ struct Draw {
 
 // A file made of the bytes that matter to the reader, record lines and long runs.
 std::string randomFile(Draw& draw, bool large) {
-    static const char kBytes[] = " \t\",\r\n\x1a\0:0123459.-&%Ex\xE9";
-    static const char kRuns[] = " x\t\n\0,\r";
+    static const char byteChoices[] = " \t\",\r\n\x1a\0:0123459.-&%Ex\xE9";
+    static const char runByteChoices[] = " x\t\n\0,\r";
     std::string file;
     std::size_t pieces = draw.below(40);
     for (std::size_t i = 0; i < pieces; ++i) {
@@ -35,7 +35,7 @@ std::string randomFile(Draw& draw, bool large) {
             case 1: {
                 std::size_t count = 1 + draw.below(8);
                 for (std::size_t j = 0; j < count; ++j) {
-                    char byte = kBytes[draw.below(sizeof kBytes - 1)];
+                    char byte = byteChoices[draw.below(sizeof byteChoices - 1)];
                     if (byte == '\x1a' && draw.below(4) != 0) {
                         byte = 'z';  // keep most files readable past their first Ctrl-Z
                     }
@@ -57,7 +57,7 @@ std::string randomFile(Draw& draw, bool large) {
             default: {
                 std::size_t length =
                     large && draw.below(4) == 0 ? 50000 + draw.below(100000) : draw.below(300);
-                file += std::string(length, kRuns[draw.below(sizeof kRuns - 1)]);
+                file += std::string(length, runByteChoices[draw.below(sizeof runByteChoices - 1)]);
                 break;
             }
         }
@@ -67,7 +67,7 @@ std::string randomFile(Draw& draw, bool large) {
 
 // The item the game's reader gave against the whole item the plain reading gave.
 void expectSameItem(const MazeItem& item, const ReferenceItem& expected, const std::string& where) {
-    EXPECT_EQ(item.text, expected.text.substr(0, kItemKeptLength)) << where;
+    EXPECT_EQ(item.text, expected.text.substr(0, itemKeptLength)) << where;
     EXPECT_EQ(item.length, expected.text.size()) << where;
     EXPECT_EQ(item.begin, expected.begin) << where;
     EXPECT_EQ(item.end, expected.end) << where;
@@ -86,16 +86,16 @@ ReferenceItem referenceFind(ReferenceFile& file, const std::string& searchKey, R
 
 void compareOnFile(const TempFolder& folder, std::uint64_t seed, bool large) {
     // Small buffers put every byte rule across a buffer's end; long files get larger ones.
-    static const std::size_t kBufferSizes[] = {1, 2, 3, 5, 16, 31, 64, 100, 4096, kMazeBufferSize};
-    static const std::size_t kLargeBufferSizes[] = {61, 4096, kMazeBufferSize};
-    static const CellId kCells[] = {0, 1, 2, 3, 4, 5, 9, 7, 0.5f, 1.5f, -1};
+    static const std::size_t bufferSizes[] = {1, 2, 3, 5, 16, 31, 64, 100, 4096, mazeBufferSize};
+    static const std::size_t largeBufferSizes[] = {61, 4096, mazeBufferSize};
+    static const CellId cellChoices[] = {0, 1, 2, 3, 4, 5, 9, 7, 0.5f, 1.5f, -1};
     // The files take the byte scanner's paths in turn, so that each path reads its share.
     std::span<const ScanPath> paths = scanPathsAvailable();
     ScopedScanPath chosen(paths[seed % paths.size()]);
     Draw draw(seed);
     ReferenceFile reference{randomFile(draw, large)};
-    std::size_t bufferSize = large ? kLargeBufferSizes[draw.below(std::size(kLargeBufferSizes))]
-                                   : kBufferSizes[draw.below(std::size(kBufferSizes))];
+    std::size_t bufferSize = large ? largeBufferSizes[draw.below(std::size(largeBufferSizes))]
+                                   : bufferSizes[draw.below(std::size(bufferSizes))];
     MazeFile maze = openMazeFile(folder.write("random.qrl", reference.bytes), bufferSize);
     ReferenceItem last;
     for (int step = 0; step < 60; ++step) {
@@ -117,7 +117,7 @@ void compareOnFile(const TempFolder& folder, std::uint64_t seed, bool large) {
             rewindMazeFile(maze);
             referenceRewind(reference);
         } else {
-            CellId cell = kCells[draw.below(std::size(kCells))];
+            CellId cell = cellChoices[draw.below(std::size(cellChoices))];
             ReferenceItem expected;
             std::string expectedFailure = failureOf(
                 [&] { expected = last = referenceFind(reference, cellKey(cell) + ":", last); });

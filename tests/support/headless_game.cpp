@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "console/font.h"
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "game/game.h"
 #include "maze/maze_file.h"
+#include "support/glyph_reading.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {
@@ -84,26 +84,7 @@ std::vector<std::uint8_t> HeadlessGame::viewOf(const std::string& maze, CellId c
 }
 
 std::string screenRow(const ScreenPixels& pixels, int row) {
-    std::string text;
-    for (int column = 1; column <= textColumns; ++column) {
-        char shown = '?';
-        for (int code = 32; code <= 126 && shown == '?'; ++code) {
-            const auto& glyph = glyphOf(static_cast<std::uint8_t>(code));
-            bool same = true;
-            for (int y = 0; y < 8 && same; ++y) {
-                for (int x = 0; x < 8 && same; ++x) {
-                    bool set = (glyph[y] >> (7 - x)) & 1;
-                    int at = ((row - 1) * 8 + y) * screenWidth + (column - 1) * 8 + x;
-                    same = pixels[at] == (set ? textColour : backgroundColour);
-                }
-            }
-            if (same) {
-                shown = static_cast<char>(code);
-            }
-        }
-        text += shown;
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    return textRow(pixels, row, 126);
 }
 
 std::string shownRow(const HeadlessPlatform& platform, int row) {

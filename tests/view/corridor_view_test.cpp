@@ -12,6 +12,8 @@
 namespace quarlow {
 namespace {
 
+using enum ViewPieceKind;
+
 MazeFile openFixture(const std::string& name) {
     return openMazeFile(std::string(QUARLOW_SOURCE_DIR) + "/tests/view/fixtures/" + name);
 }

@@ -9,9 +9,11 @@
 namespace quarlow {
 namespace {
 
+using enum ViewPieceKind;
+
 struct PieceCase {
     float depth;
-    float kind;
+    ViewPieceKind kind;
     std::vector<Figure> figures;
 };
 
@@ -71,7 +73,8 @@ TEST(ViewPiece, FiguresOfEveryKindAtEveryDepth) {
     };
     TracedScreen screen;
     for (const PieceCase& piece : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << piece.kind << " at depth " << piece.depth);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << static_cast<int>(piece.kind) << " at depth " << piece.depth);
         screen.clear();
         drawViewPiece(piece.depth, piece.kind);
         EXPECT_EQ(screen.figures, piece.figures);

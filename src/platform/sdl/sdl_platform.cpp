@@ -49,7 +49,7 @@ void tolerateLateWakeUps() {
 void tolerateLateWakeUps() {}
 #endif
 
-constexpr const char* windowTitle = "Quarlow v0.20b";
+constexpr const char* windowTitle = QUARLOW_TITLE;
 constexpr int startWidth = 960;
 constexpr int startHeight = 720;
 
