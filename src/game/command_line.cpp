@@ -8,20 +8,20 @@ namespace quarlow {
 
 namespace {
 
-enum Option : int { help = 'h', version = 256, fullScreen, window, terminal };
+enum Option : int { Help = 'h', Version = 256, FullScreen, Window, Terminal };
 
 constexpr option longOptions[] = {
-    {"help", no_argument, nullptr, Option::help},
-    {"version", no_argument, nullptr, Option::version},
-    {"fullscreen", no_argument, nullptr, Option::fullScreen},
-    {"window", no_argument, nullptr, Option::window},
-    {"terminal", no_argument, nullptr, Option::terminal},
+    {"help", no_argument, nullptr, Option::Help},
+    {"version", no_argument, nullptr, Option::Version},
+    {"fullscreen", no_argument, nullptr, Option::FullScreen},
+    {"window", no_argument, nullptr, Option::Window},
+    {"terminal", no_argument, nullptr, Option::Terminal},
     {nullptr, 0, nullptr, 0},
 };
 
 CommandLine failed(std::string error) {
     CommandLine line;
-    line.action = CommandLine::Action::error;
+    line.action = CommandLine::Action::Error;
     line.error = std::move(error);
     return line;
 }
@@ -40,22 +40,22 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             break;
         }
         switch (option) {
-            case Option::help:
-                line.action = CommandLine::Action::help;
+            case Option::Help:
+                line.action = CommandLine::Action::Help;
                 break;
-            case Option::version:
-                if (line.action != CommandLine::Action::help) {
-                    line.action = CommandLine::Action::version;
+            case Option::Version:
+                if (line.action != CommandLine::Action::Help) {
+                    line.action = CommandLine::Action::Version;
                 }
                 break;
-            case Option::fullScreen:
+            case Option::FullScreen:
                 line.fullScreen = true;
                 break;
-            case Option::window:
-            case Option::terminal: {
+            case Option::Window:
+            case Option::Terminal: {
                 const auto wanted =
-                    option == Option::window ? DisplayChoice::window : DisplayChoice::terminal;
-                if (line.display != DisplayChoice::any && line.display != wanted) {
+                    option == Option::Window ? DisplayChoice::Window : DisplayChoice::Terminal;
+                if (line.display != DisplayChoice::Any && line.display != wanted) {
                     return failed("--window and --terminal cannot be used together");
                 }
                 line.display = wanted;
@@ -65,7 +65,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 // An unknown short option is in optopt. For a long one optopt is 0 (unknown
                 // or ambiguous) or the value of the option given an argument it does not
                 // take, and the parser has passed over it.
-                const bool shortOption = optopt != 0 && optopt != Option::help && optopt < 256;
+                const bool shortOption = optopt != 0 && optopt != Option::Help && optopt < 256;
                 if (shortOption) {
                     return failed(std::string("unknown option '-") + static_cast<char>(optopt) +
                                   "'");

@@ -6,18 +6,18 @@
 
 namespace quarlow {
 
-// Where the player asked to play; `any` lets the game pick (a window, else the terminal).
-enum class DisplayChoice { any, window, terminal };
+// Where the player asked to play; `Any` lets the game pick (a window, else the terminal).
+enum class DisplayChoice { Any, Window, Terminal };
 
 // What the game's command line asks for.
 struct CommandLine {
-    enum class Action { play, help, version, error };
-    Action action = Action::play;
+    enum class Action { Play, Help, Version, Error };
+    Action action = Action::Play;
     // The maze name given as an argument, typed at the prompt as if by the player.
     std::optional<std::string> reply;
     bool fullScreen = false;
-    DisplayChoice display = DisplayChoice::any;
-    // For Action::error: one line that says what is wrong, without the program's name.
+    DisplayChoice display = DisplayChoice::Any;
+    // For Action::Error: one line that says what is wrong, without the program's name.
     std::string error;
 };
 

@@ -12,14 +12,14 @@ namespace {
 
 quarlow::BackEnd backEndOf(quarlow::DisplayChoice choice) {
     switch (choice) {
-        case quarlow::DisplayChoice::window:
-            return quarlow::BackEnd::window;
-        case quarlow::DisplayChoice::terminal:
-            return quarlow::BackEnd::terminal;
-        case quarlow::DisplayChoice::any:
+        case quarlow::DisplayChoice::Window:
+            return quarlow::BackEnd::Window;
+        case quarlow::DisplayChoice::Terminal:
+            return quarlow::BackEnd::Terminal;
+        case quarlow::DisplayChoice::Any:
             break;
     }
-    return quarlow::BackEnd::any;
+    return quarlow::BackEnd::Any;
 }
 
 // --help and --version print to standard output; a text that is lost there is an error.
@@ -38,14 +38,14 @@ int main(int argc, char* argv[]) {
     using quarlow::CommandLine;
     const CommandLine line = quarlow::parseCommandLine(argc, argv);
     switch (line.action) {
-        case CommandLine::Action::help:
+        case CommandLine::Action::Help:
             return printed(quarlow::usageText());
-        case CommandLine::Action::version:
+        case CommandLine::Action::Version:
             return printed(quarlow::versionText());
-        case CommandLine::Action::error:
+        case CommandLine::Action::Error:
             std::fputs(("quarlow: " + line.error + "\n" + quarlow::usageText()).c_str(), stderr);
             return 2;
-        case CommandLine::Action::play:
+        case CommandLine::Action::Play:
             break;
     }
     quarlow::ChosenPlatform chosen =

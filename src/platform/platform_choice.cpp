@@ -53,12 +53,12 @@ Platform& noDisplay(std::string reason) {
 }  // namespace
 
 ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
-    if (wanted != BackEnd::terminal) {
+    if (wanted != BackEnd::Terminal) {
         if (window.displayAvailable()) {
             window.setFullScreenAtStart(fullScreen);
             return {window, true};
         }
-        if (wanted == BackEnd::window) {
+        if (wanted == BackEnd::Window) {
             return {noDisplay("--window: " + window.unavailableReason() +
                               "; play in a terminal with --terminal instead"),
                     false};
@@ -67,12 +67,13 @@ ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
     if (Platform* terminal = openTerminalPlatform()) {
         return {*terminal, false};
     }
-    if (wanted == BackEnd::terminal) {
+    if (wanted == BackEnd::Terminal) {
         return {noDisplay("--terminal: " + noTerminalReason() +
                           "; start the game from a terminal, without redirecting it"),
                 false};
     }
-    return {noDisplay("cannot show the game: " + window.unavailableReason() + ", and " + noTerminalReason() +
+    return {noDisplay("cannot show the game: " + window.unavailableReason() + ", and " +
+                      noTerminalReason() +
                       ". Play it on a desktop, or in a terminal without redirecting its input "
                       "or output"),
             false};

@@ -4,7 +4,7 @@
 
 namespace quarlow {
 
-enum class BackEnd { any, window, terminal };
+enum class BackEnd { Any, Window, Terminal };
 
 struct ChosenPlatform {
     Platform& platform;
@@ -12,8 +12,8 @@ struct ChosenPlatform {
     bool window = false;
 };
 
-// The back end the game plays on. `any`: a window where a display can be opened, otherwise
-// the terminal the game was started from. `window` or `terminal`: that one only. Where the
+// The back end the game plays on. `Any`: a window where a display can be opened, otherwise
+// the terminal the game was started from. `Window` or `Terminal`: that one only. Where the
 // wanted back end cannot start, one that cannot open a display, which first writes one line
 // to standard error that says what was missing and how to play instead (setGraphicsMode then
 // fails, and its report follows). `fullScreen` starts a window full screen.

@@ -30,48 +30,48 @@ CommandLine parse(std::vector<std::string> arguments) {
 }
 
 TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
-    const auto any = DisplayChoice::any;
+    const auto any = DisplayChoice::Any;
     const std::vector<ArgumentsCase> cases = {
-        {{}, Action::play, std::nullopt, false, any, ""},
-        {{"tutorial"}, Action::play, "tutorial", false, any, ""},
-        {{"MAZES/tutorial.qrl"}, Action::play, "MAZES/tutorial.qrl", false, any, ""},
-        {{"--help"}, Action::help, std::nullopt, false, any, ""},
-        {{"-h"}, Action::help, std::nullopt, false, any, ""},
-        {{"--he"}, Action::help, std::nullopt, false, any, ""},  // long options abbreviate
-        {{"--version"}, Action::version, std::nullopt, false, any, ""},
-        {{"--version", "--help"}, Action::help, std::nullopt, false, any, ""},
-        {{"--fullscreen", "out"}, Action::play, "out", true, any, ""},
-        {{"out", "--fullscreen"}, Action::play, "out", true, any, ""},  // options after the name
-        {{"--window"}, Action::play, std::nullopt, false, DisplayChoice::window, ""},
-        {{"--terminal", "out"}, Action::play, "out", false, DisplayChoice::terminal, ""},
-        {{"--", "--help"}, Action::play, "--help", false, any, ""},  // a maze named --help
-        {{"-"}, Action::play, "-", false, any, ""},
-        {{""}, Action::play, "", false, any, ""},  // the empty reply, as Enter alone
-        {{"a b"}, Action::play, "a b", false, any, ""},
-        {{"--bogus"}, Action::error, std::nullopt, false, any, "unknown option '--bogus'"},
-        {{"-x"}, Action::error, std::nullopt, false, any, "unknown option '-x'"},
-        {{"-hx"}, Action::error, std::nullopt, false, any, "unknown option '-x'"},
-        {{"--fullscreen", "-x"}, Action::error, std::nullopt, true, any, "unknown option '-x'"},
+        {{}, Action::Play, std::nullopt, false, any, ""},
+        {{"tutorial"}, Action::Play, "tutorial", false, any, ""},
+        {{"MAZES/tutorial.qrl"}, Action::Play, "MAZES/tutorial.qrl", false, any, ""},
+        {{"--help"}, Action::Help, std::nullopt, false, any, ""},
+        {{"-h"}, Action::Help, std::nullopt, false, any, ""},
+        {{"--he"}, Action::Help, std::nullopt, false, any, ""},  // long options abbreviate
+        {{"--version"}, Action::Version, std::nullopt, false, any, ""},
+        {{"--version", "--help"}, Action::Help, std::nullopt, false, any, ""},
+        {{"--fullscreen", "out"}, Action::Play, "out", true, any, ""},
+        {{"out", "--fullscreen"}, Action::Play, "out", true, any, ""},  // options after the name
+        {{"--window"}, Action::Play, std::nullopt, false, DisplayChoice::Window, ""},
+        {{"--terminal", "out"}, Action::Play, "out", false, DisplayChoice::Terminal, ""},
+        {{"--", "--help"}, Action::Play, "--help", false, any, ""},  // a maze named --help
+        {{"-"}, Action::Play, "-", false, any, ""},
+        {{""}, Action::Play, "", false, any, ""},  // the empty reply, as Enter alone
+        {{"a b"}, Action::Play, "a b", false, any, ""},
+        {{"--bogus"}, Action::Error, std::nullopt, false, any, "unknown option '--bogus'"},
+        {{"-x"}, Action::Error, std::nullopt, false, any, "unknown option '-x'"},
+        {{"-hx"}, Action::Error, std::nullopt, false, any, "unknown option '-x'"},
+        {{"--fullscreen", "-x"}, Action::Error, std::nullopt, true, any, "unknown option '-x'"},
         {{"--help=yes"},
-         Action::error,
+         Action::Error,
          std::nullopt,
          false,
          any,
          "option '--help' takes no argument"},
         {{"--window=1"},
-         Action::error,
+         Action::Error,
          std::nullopt,
          false,
          any,
          "option '--window' takes no argument"},
         {{"one", "two"},
-         Action::error,
+         Action::Error,
          std::nullopt,
          false,
          any,
          "one maze name only; 'two' is a second"},
         {{"--window", "--terminal"},
-         Action::error,
+         Action::Error,
          std::nullopt,
          false,
          any,
@@ -86,7 +86,7 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
         const CommandLine line = parse(c.arguments);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.error, c.error);
-        if (c.action != Action::error) {
+        if (c.action != Action::Error) {
             EXPECT_EQ(line.reply, c.reply);
             EXPECT_EQ(line.fullScreen, c.fullScreen);
             EXPECT_EQ(line.display, c.display);

@@ -141,21 +141,21 @@ TEST(SdlKeys, TheWindowTakesOnlyKeysTheGameLeavesUnused) {
         WindowKey taken;
     };
     const std::vector<KeyCase> cases = {
-        {SDLK_F11, KMOD_NONE, WindowKey::fullScreen},
-        {SDLK_RETURN, KMOD_LALT, WindowKey::fullScreen},
-        {SDLK_F9, KMOD_NONE, WindowKey::scaling},
-        {SDLK_F12, KMOD_NONE, WindowKey::screenshot},
-        {SDLK_RETURN, KMOD_NONE, WindowKey::none},
-        {SDLK_w, KMOD_NONE, WindowKey::none},
-        {SDLK_q, KMOD_LSHIFT, WindowKey::none},
-        {SDLK_c, KMOD_LCTRL, WindowKey::none},
-        {SDLK_PAUSE, KMOD_LCTRL, WindowKey::none},
-        {SDLK_LEFT, KMOD_LCTRL, WindowKey::none},
-        {SDLK_INSERT, KMOD_NONE, WindowKey::none},
-        {SDLK_DELETE, KMOD_NONE, WindowKey::none},
-        {SDLK_ESCAPE, KMOD_NONE, WindowKey::none},
-        {SDLK_BACKSPACE, KMOD_NONE, WindowKey::none},
-        {SDLK_TAB, KMOD_NONE, WindowKey::none},
+        {SDLK_F11, KMOD_NONE, WindowKey::FullScreen},
+        {SDLK_RETURN, KMOD_LALT, WindowKey::FullScreen},
+        {SDLK_F9, KMOD_NONE, WindowKey::Scaling},
+        {SDLK_F12, KMOD_NONE, WindowKey::Screenshot},
+        {SDLK_RETURN, KMOD_NONE, WindowKey::Game},
+        {SDLK_w, KMOD_NONE, WindowKey::Game},
+        {SDLK_q, KMOD_LSHIFT, WindowKey::Game},
+        {SDLK_c, KMOD_LCTRL, WindowKey::Game},
+        {SDLK_PAUSE, KMOD_LCTRL, WindowKey::Game},
+        {SDLK_LEFT, KMOD_LCTRL, WindowKey::Game},
+        {SDLK_INSERT, KMOD_NONE, WindowKey::Game},
+        {SDLK_DELETE, KMOD_NONE, WindowKey::Game},
+        {SDLK_ESCAPE, KMOD_NONE, WindowKey::Game},
+        {SDLK_BACKSPACE, KMOD_NONE, WindowKey::Game},
+        {SDLK_TAB, KMOD_NONE, WindowKey::Game},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));

@@ -55,7 +55,7 @@ TEST(SdlPicture, IntegerScalingTakesTheLargestWholeMultiple) {
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        const SDL_Rect got = sdlPictureRect(c.width, c.height, PictureScaling::integer);
+        const SDL_Rect got = sdlPictureRect(c.width, c.height, PictureScaling::Integer);
         EXPECT_TRUE(got == c.picture) << got.x << "," << got.y << " " << got.w << "x" << got.h;
     }
 }

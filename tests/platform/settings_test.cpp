@@ -26,8 +26,8 @@ WindowSettings settingsOf(int width, int height, std::optional<int> x, std::opti
 
 TEST(WindowSettings, TextsReadOrFoundDamaged) {
     const WindowSettings defaults;
-    const auto integer = PictureScaling::integer;
-    const auto aspect = PictureScaling::aspect;
+    const auto integer = PictureScaling::Integer;
+    const auto aspect = PictureScaling::Aspect;
     const std::vector<SettingsCase> cases = {
         {"empty", "", defaults, ""},
         {"all four", "size=1280x960\nposition=-20,40\nfullscreen=yes\nscaling=integer\n",
@@ -62,8 +62,8 @@ TEST(WindowSettings, TextsReadOrFoundDamaged) {
 
 TEST(WindowSettings, WrittenTextReadsBackTheSame) {
     for (const WindowSettings& settings :
-         {WindowSettings{}, settingsOf(321, 241, 0, -5, true, PictureScaling::integer),
-          settingsOf(16384, 16384, std::nullopt, std::nullopt, false, PictureScaling::aspect)}) {
+         {WindowSettings{}, settingsOf(321, 241, 0, -5, true, PictureScaling::Integer),
+          settingsOf(16384, 16384, std::nullopt, std::nullopt, false, PictureScaling::Aspect)}) {
         const SettingsReading reading = parseWindowSettings(formatWindowSettings(settings));
         EXPECT_EQ(reading.damage, "");
         EXPECT_TRUE(reading.settings == settings) << formatWindowSettings(settings);
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(SettingsFile, SavedMadeItsFolderAndLoadsBack) {
-    const WindowSettings settings = settingsOf(800, 600, 10, 20, true, PictureScaling::integer);
+    const WindowSettings settings = settingsOf(800, 600, 10, 20, true, PictureScaling::Integer);
     CapturedErrors errors;
     saveWindowSettings(file, settings);
     EXPECT_TRUE(loadWindowSettings(file) == settings);

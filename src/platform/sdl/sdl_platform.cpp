@@ -194,7 +194,7 @@ bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers) {
 }
 
 SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling) {
-    if (scaling == PictureScaling::integer) {
+    if (scaling == PictureScaling::Integer) {
         const int times =
             std::max(1, std::min(outputWidth / screenWidth, outputHeight / screenHeight));
         return {(outputWidth - screenWidth * times) / 2, (outputHeight - screenHeight * times) / 2,
@@ -340,7 +340,7 @@ void SdlPlatform::queueEvents(std::vector<PlatformEvent> events) {
 std::optional<PlatformEvent> SdlPlatform::takeKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     const std::uint16_t modifiers = key.keysym.mod;
-    if (const WindowKey own = sdlWindowKey(code, modifiers); own != WindowKey::none) {
+    if (const WindowKey own = sdlWindowKey(code, modifiers); own != WindowKey::Game) {
         if (key.repeat == 0 && window_ != nullptr) {
             takeWindowKey(own);
         }

@@ -29,8 +29,9 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
 bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers);
 
 // The window's own conveniences, on keys that neither the game nor its line editor uses:
-// F9 switches the picture between 4:3 and square pixels, F12 writes a screenshot.
-enum class WindowKey { none, fullScreen, scaling, screenshot };
+// F9 switches the picture between 4:3 and square pixels, F12 writes a screenshot. Game: the
+// key is the game's.
+enum class WindowKey { Game, FullScreen, Scaling, Screenshot };
 WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers);
 
 // The character codes of a UTF-8 text, one per character that has a code 1 to 255; other
@@ -41,7 +42,7 @@ std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
 // largest rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide).
 // Integer: the largest whole multiple of 320 x 200 that fits, at least 1.
 SDL_Rect sdlPictureRect(int outputWidth, int outputHeight,
-                        PictureScaling scaling = PictureScaling::aspect);
+                        PictureScaling scaling = PictureScaling::Aspect);
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
 // waiting for a key uses no CPU (with a game controller attached SDL wakes to read it). SIGINT

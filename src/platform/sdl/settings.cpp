@@ -67,7 +67,7 @@ bool take(std::string_view name, std::string_view value, WindowSettings& setting
         return value == "yes" || value == "no";
     }
     if (name == "scaling") {
-        settings.scaling = value == "integer" ? PictureScaling::integer : PictureScaling::aspect;
+        settings.scaling = value == "integer" ? PictureScaling::Integer : PictureScaling::Aspect;
         return value == "integer" || value == "4:3";
     }
     return true;
@@ -113,7 +113,7 @@ std::string formatWindowSettings(const WindowSettings& settings) {
         text << "position=" << *settings.x << "," << *settings.y << "\n";
     }
     text << "fullscreen=" << (settings.fullScreen ? "yes" : "no") << "\n";
-    text << "scaling=" << (settings.scaling == PictureScaling::integer ? "integer" : "4:3") << "\n";
+    text << "scaling=" << (settings.scaling == PictureScaling::Integer ? "integer" : "4:3") << "\n";
     return text.str();
 }
 

@@ -8,8 +8,8 @@
 namespace quarlow {
 
 enum class PictureScaling {
-    aspect,   // the largest 4:3 picture that fits, each screen pixel 1.2 times as tall as wide
-    integer,  // square pixels, each screen pixel a whole number of output pixels
+    Aspect,   // the largest 4:3 picture that fits, each screen pixel 1.2 times as tall as wide
+    Integer,  // square pixels, each screen pixel a whole number of output pixels
 };
 
 // How the player left the window: its size and position while not full screen, whether it
@@ -20,7 +20,7 @@ struct WindowSettings {
     std::optional<int> x;  // no position: the window system places the window
     std::optional<int> y;
     bool fullScreen = false;
-    PictureScaling scaling = PictureScaling::aspect;
+    PictureScaling scaling = PictureScaling::Aspect;
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 

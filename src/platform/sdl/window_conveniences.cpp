@@ -39,15 +39,15 @@ bool onSomeDisplay(int x, int y) {
 
 WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers) {
     if (sdlTogglesFullScreen(key, modifiers)) {
-        return WindowKey::fullScreen;
+        return WindowKey::FullScreen;
     }
     if (key == SDLK_F9) {
-        return WindowKey::scaling;
+        return WindowKey::Scaling;
     }
     if (key == SDLK_F12) {
-        return WindowKey::screenshot;
+        return WindowKey::Screenshot;
     }
-    return WindowKey::none;
+    return WindowKey::Game;
 }
 
 std::string SdlPlatform::unavailableReason() const {
@@ -108,16 +108,16 @@ void SdlPlatform::rememberWindow() {
 
 void SdlPlatform::takeWindowKey(WindowKey key) {
     switch (key) {
-        case WindowKey::fullScreen:
+        case WindowKey::FullScreen:
             toggleFullScreen();
             break;
-        case WindowKey::scaling:
-            settings_.scaling = settings_.scaling == PictureScaling::aspect
-                                    ? PictureScaling::integer
-                                    : PictureScaling::aspect;
+        case WindowKey::Scaling:
+            settings_.scaling = settings_.scaling == PictureScaling::Aspect
+                                    ? PictureScaling::Integer
+                                    : PictureScaling::Aspect;
             redraw();
             break;
-        case WindowKey::screenshot: {
+        case WindowKey::Screenshot: {
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -130,7 +130,7 @@ void SdlPlatform::takeWindowKey(WindowKey key) {
             }
             break;
         }
-        case WindowKey::none:
+        case WindowKey::Game:
             break;
     }
 }
