@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window's conveniences in the real game under a virtual X server: a maze name given on
-# the command line, F12's screenshot (a PNG that shows the screen the window shows), F9's
-# square pixels, the window's size and scaling remembered between runs, a damaged settings
-# file warned about, --fullscreen, and a failing ending held on screen until a key.
+# the command line, the window's icon, F12's screenshot (a PNG that shows the screen the
+# window shows), F9's square pixels, the window's size and scaling remembered between runs, a
+# damaged settings file warned about, --fullscreen, and a failing ending held on screen until
+# a key.
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
@@ -30,6 +31,9 @@ read_screen_at() {
 
 start_game "$play" tutorial
 until_screen shows_a_view || fail "tutorial given as an argument does not show its first view"
+# The window carries the game's icon, 64 x 64 pixels.
+x_client xprop -id "$window" _NET_WM_ICON | grep -qF "Icon (64 x 64):" ||
+    fail "the window has no icon of 64 x 64"
 cp "$work/cells" "$work/view"
 
 # F12: a PNG in the working folder (no pictures folder is named here), at 4:3, that shows the

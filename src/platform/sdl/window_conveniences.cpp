@@ -7,6 +7,7 @@
 
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/shared/write_all.h"
 
 namespace quarlow {
@@ -78,6 +79,14 @@ void SdlPlatform::createWindow() {
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
+    const int iconSize = windowIconSize();
+    // SDL only reads the pixels, which live as long as the program.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(windowIconPixels()), iconSize, iconSize, 32, iconSize * 4,
+            SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     gamepadsStarted_ = gamepads_.start();
 }
 
