@@ -32,7 +32,8 @@ read_screen_at() {
 start_game "$play" tutorial
 until_screen shows_a_view || fail "tutorial given as an argument does not show its first view"
 # The window carries the game's icon, 64 x 64 pixels.
-x_client xprop -id "$window" _NET_WM_ICON | grep -qF "Icon (64 x 64):" ||
+icon="$(x_client xprop -id "$window" _NET_WM_ICON)"
+grep -qF "Icon (64 x 64):" <<<"$icon" ||
     fail "the window has no icon of 64 x 64"
 cp "$work/cells" "$work/view"
 
