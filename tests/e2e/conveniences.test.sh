@@ -41,7 +41,7 @@ cp "$work/cells" "$work/view"
 # screen; F12 reaches no game: the view stays.
 xdo key F12
 for _ in $(seq 50); do
-    shot="$(ls "$play"/quarlow-*.png 2>/dev/null | head -n 1 || true)"
+    shot="$(find "$play" -maxdepth 1 -name 'quarlow-*.png' | head -n 1)"
     [ -n "$shot" ] && break
     sleep 0.1
 done
@@ -54,11 +54,12 @@ read_cells "$shot" 0 0 "$shot_w" "$shot_h" >"$work/shot_cells"
 cmp -s "$work/shot_cells" "$work/view" || fail "the screenshot does not show the screen shown"
 grep -qxF "quarlow: screenshot $shot" "$work/stderr" || fail "the screenshot's place was not told"
 xdo key F12
+shots() { find "$play" -maxdepth 1 -name 'quarlow-*.png' | wc -l; }
 for _ in $(seq 50); do
-    [ "$(ls "$play"/quarlow-*.png | wc -l)" = 2 ] && break
+    [ "$(shots)" = 2 ] && break
     sleep 0.1
 done
-[ "$(ls "$play"/quarlow-*.png | wc -l)" = 2 ] || fail "a second F12 did not write a second file"
+[ "$(shots)" = 2 ] || fail "a second F12 did not write a second file"
 
 # F9: square pixels, 3 times in a window of 960 x 720, with black bars above and below.
 xdo key F9
@@ -71,8 +72,9 @@ until_screen_at() {
     return 1
 }
 until_screen_at 0 60 960 600 || fail "after F9 the screen is not at 0,60 960 x 600"
-all_black "$work/shot.png" 0 0 960 60 && all_black "$work/shot.png" 0 660 960 60 ||
+if ! { all_black "$work/shot.png" 0 0 960 60 && all_black "$work/shot.png" 0 660 960 60; }; then
     fail "the bars around the square-pixel picture are not black"
+fi
 
 # Size and scaling are remembered: a window of 800 x 700 opens again at that size, the
 # picture twice its size, centred.
