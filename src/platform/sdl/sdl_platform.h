@@ -45,8 +45,9 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight,
                         PictureScaling scaling = PictureScaling::Aspect);
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
-// waiting for a key uses no CPU (with a game controller attached SDL wakes to read it). SIGINT
-// and SIGTERM arrive as a quit event. The window opens as the player left it last time
+// waiting for a key uses next to no CPU: the wait wakes twice a second to look for a game
+// controller plugged in, and SDL reads an attached controller on its own. SIGINT and SIGTERM
+// arrive as a quit event. The window opens as the player left it last time
 // (windowSettingsFile()) and is remembered when the display is given back.
 class SdlPlatform : public Platform {
 public:
