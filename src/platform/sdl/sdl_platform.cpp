@@ -194,12 +194,15 @@ bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers) {
 }
 
 SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling) {
-    if (scaling == PictureScaling::Integer) {
-        const int times =
-            std::max(1, std::min(outputWidth / screenWidth, outputHeight / screenHeight));
-        return {(outputWidth - screenWidth * times) / 2, (outputHeight - screenHeight * times) / 2,
-                screenWidth * times, screenHeight * times};
+    if (scaling == PictureScaling::Aspect) {
+        return sdlPictureRect(outputWidth, outputHeight);
     }
+    const int times = std::max(1, std::min(outputWidth / screenWidth, outputHeight / screenHeight));
+    return {(outputWidth - screenWidth * times) / 2, (outputHeight - screenHeight * times) / 2,
+            screenWidth * times, screenHeight * times};
+}
+
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
     int width = outputWidth;
     int height = outputHeight;
     if (outputWidth * 3 <= outputHeight * 4) {

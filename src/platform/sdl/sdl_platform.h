@@ -38,11 +38,12 @@ WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers);
 // characters give none.
 std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
 
-// Where the 320 x 200 picture goes in a drawable area of this many pixels, centred. 4:3: the
-// largest rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide).
-// Integer: the largest whole multiple of 320 x 200 that fits, at least 1.
-SDL_Rect sdlPictureRect(int outputWidth, int outputHeight,
-                        PictureScaling scaling = PictureScaling::Aspect);
+// Where the 320 x 200 picture goes in a drawable area of this many pixels, centred. Aspect:
+// the largest rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide),
+// which the first form gives. Integer: the largest whole multiple of 320 x 200 that fits, at
+// least 1.
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling);
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
 // waiting for a key uses next to no CPU: the wait wakes twice a second to look for a game

@@ -129,7 +129,7 @@ void SdlPlatform::takeWindowKey(WindowKey key) {
         case WindowKey::Screenshot: {
             int width = 0;
             int height = 0;
-            SDL_GetRendererOutputSize(renderer_, &width, &height);
+            SDL_GetWindowSizeInPixels(window_, &width, &height);
             const SDL_Rect picture = sdlPictureRect(width, height, settings_.scaling);
             if (shown_.size() == screenWidth * screenHeight) {
                 const SavedScreenshot saved =
