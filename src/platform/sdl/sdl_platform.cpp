@@ -247,74 +247,47 @@ bool SdlPlatform::openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    window_ =
-        SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, startWidth,
-                         startHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const PresentFacts facts = presentFacts(presentSetting_);
+    const PresentChoice choice = choosePresentPath(facts);
+    if (choice.path == PresentPath::framebuffer) {
+        // The window surface is then the window system's own image, not a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               startWidth, startHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   WindowPresenter::windowFlags(choice.path));
     if (window_ == nullptr) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight * 6 / 5);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
+    if (!presenter_.open(window_, choice.path, facts.forced.has_value())) {
         releaseWindow();
         return false;
     }
-    picture_.fill(0xFF000000u | paletteRgb[black]);
-    recreateTexture();
-    if (texture_ == nullptr) {
-        releaseWindow();
-        return false;
+    if (debugLinesWanted()) {
+        std::string line = "quarlow: present path: ";
+        line += presentPathName(presenter_.path());
+        line += " (" + choice.reason;
+        if (!presenter_.detail().empty()) {
+            line += "; " + presenter_.detail();
+        }
+        line += ")\n";
+        writeError(line);
     }
     tolerateLateWakeUps();
     SDL_StartTextInput();
-    redraw();
     return true;
 }
 
-void SdlPlatform::recreateTexture() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 screenWidth, screenHeight);
-    if (texture_ != nullptr) {
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        SDL_UpdateTexture(texture_, nullptr, picture_.data(), screenWidth * 4);
-    }
-}
-
 void SdlPlatform::present(std::span<const std::uint8_t> pixels) {
-    if (texture_ == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < picture_.size() && i < pixels.size(); ++i) {
-        picture_[i] = 0xFF000000u | paletteRgb[pixels[i] & 15];
-    }
-    SDL_UpdateTexture(texture_, nullptr, picture_.data(), screenWidth * 4);
-    redraw();
-}
-
-void SdlPlatform::redraw() {
-    if (renderer_ == nullptr || texture_ == nullptr) {
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect picture = sdlPictureRect(width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    SDL_RenderPresent(renderer_);
+    presenter_.present(pixels);
 }
 
 void SdlPlatform::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redraw();
+    presenter_.redraw();
 }
 
 std::optional<PlatformEvent> SdlPlatform::takeQueued() {
@@ -361,12 +334,12 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
                 quitSeen_ = true;
                 return PlatformEvent::quit();
             }
-            redraw();
+            presenter_.redraw();
             return std::nullopt;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            recreateTexture();
-            redraw();
+            presenter_.recreateTextures();
+            presenter_.redraw();
             return std::nullopt;
         case SDL_KEYDOWN:
             return takeKeyDown(event.key);
@@ -499,14 +472,7 @@ void SdlPlatform::closeDisplay() {
 }
 
 void SdlPlatform::releaseWindow() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    presenter_.close();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "console/screen.h"
+#include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/present_path.h"
+
+namespace quarlow {
+
+// Shows the 320 x 200 screen in a window, at 4:3 between black bars, on one present path.
+class WindowPresenter {
+public:
+    // The window flags that a window presented on `path` is created with, so that the
+    // renderer need not create the window again.
+    static Uint32 windowFlags(PresentPath path);
+
+    // Starts presenting into `window` (shown black). The accelerated path gives way to the
+    // framebuffer when its renderer runs on the CPU, unless `forced`. False when neither works.
+    bool open(SDL_Window* window, PresentPath path, bool forced);
+    PresentPath path() const { return path_; }
+    // What the path runs on, for the debug line.
+    const std::string& detail() const { return detail_; }
+
+    void present(std::span<const std::uint8_t> pixels);
+    // Draws the whole window again (after it was resized, exposed or switched to full screen).
+    void redraw();
+    // The accelerated renderer lost its textures: they are made again.
+    void recreateTextures();
+    void close();
+
+private:
+    bool openAccelerated(bool forced);
+    bool openFramebuffer();
+    void presentFramebuffer(bool whole);
+    void presentAccelerated();
+
+    SDL_Window* window_ = nullptr;
+    PresentPath path_ = PresentPath::framebuffer;
+    std::string detail_;
+    // The last presented screen, colour numbers.
+    std::array<std::uint8_t, screenWidth * screenHeight> screen_{};
+
+    // Framebuffer path.
+    PictureScaler scaler_;
+    SDL_Surface* surface_ = nullptr;  // the window surface last drawn whole, to see it replaced
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+
+    // Accelerated path.
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::array<std::uint32_t, screenWidth * screenHeight> argb_{};
+};
+
+}  // namespace quarlow
