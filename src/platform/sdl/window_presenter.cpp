@@ -36,7 +36,8 @@ bool WindowPresenter::open(SDL_Window* window, PresentPath path, bool forced) {
     } else {
         return false;
     }
-    redraw();
+    // Nothing is drawn yet: the first present brings the first picture, so that no black
+    // frame goes ahead of it.
     return true;
 }
 

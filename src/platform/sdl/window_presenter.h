@@ -20,7 +20,7 @@ public:
     // renderer need not create the window again.
     static Uint32 windowFlags(PresentPath path);
 
-    // Starts presenting into `window` (shown black). The accelerated path gives way to the
+    // Starts presenting into `window`; it shows nothing until the first present. The accelerated path gives way to the
     // framebuffer when its renderer runs on the CPU, unless `forced`. False when neither works.
     bool open(SDL_Window* window, PresentPath path, bool forced);
     PresentPath path() const { return path_; }
