@@ -261,7 +261,7 @@ bool SdlPlatform::openDisplay() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight * 6 / 5);
-    if (!presenter_.open(window_, choice.path, facts.forced.has_value())) {
+    if (!presenter_.open(window_, sdlPictureRect, choice.path, facts.forced.has_value())) {
         releaseWindow();
         return false;
     }

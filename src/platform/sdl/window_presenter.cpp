@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
 
 namespace quarlow {
 
@@ -26,8 +25,10 @@ Uint32 WindowPresenter::windowFlags(PresentPath path) {
     return path == PresentPath::accelerated ? SDL_WINDOW_OPENGL : 0;
 }
 
-bool WindowPresenter::open(SDL_Window* window, PresentPath path, bool forced) {
+bool WindowPresenter::open(SDL_Window* window, PictureRect pictureRect, PresentPath path,
+                           bool forced) {
     window_ = window;
+    pictureRect_ = pictureRect;
     screen_.fill(black);
     if (path == PresentPath::accelerated && openAccelerated(forced)) {
         path_ = PresentPath::accelerated;
@@ -142,7 +143,7 @@ void WindowPresenter::presentFramebuffer(bool whole) {
                              surface->w, surface->h, surface->format->BytesPerPixel};
     if (whole) {
         scaler_.drawAll(screen_, palette, SDL_MapRGB(surface->format, 0, 0, 0), target,
-                        sdlPictureRect(surface->w, surface->h));
+                        pictureRect_(surface->w, surface->h));
         surface_ = surface;
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
@@ -168,7 +169,7 @@ void WindowPresenter::presentAccelerated() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect picture = sdlPictureRect(width, height);
+    const SDL_Rect picture = pictureRect_(width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);

@@ -20,9 +20,13 @@ public:
     // renderer need not create the window again.
     static Uint32 windowFlags(PresentPath path);
 
-    // Starts presenting into `window`; it shows nothing until the first present. The accelerated path gives way to the
-    // framebuffer when its renderer runs on the CPU, unless `forced`. False when neither works.
-    bool open(SDL_Window* window, PresentPath path, bool forced);
+    // Where the picture goes in a drawable area of this many pixels.
+    using PictureRect = SDL_Rect (*)(int width, int height);
+
+    // Starts presenting into `window`, the picture where `pictureRect` puts it; the window
+    // shows nothing until the first present. The accelerated path gives way to the framebuffer
+    // when its renderer runs on the CPU, unless `forced`. False when neither works.
+    bool open(SDL_Window* window, PictureRect pictureRect, PresentPath path, bool forced);
     PresentPath path() const { return path_; }
     // What the path runs on, for the debug line.
     const std::string& detail() const { return detail_; }
@@ -41,6 +45,7 @@ private:
     void presentAccelerated();
 
     SDL_Window* window_ = nullptr;
+    PictureRect pictureRect_ = nullptr;
     PresentPath path_ = PresentPath::framebuffer;
     std::string detail_;
     // The last presented screen, colour numbers.
