@@ -17,7 +17,7 @@ const MazeItem& findCellItem(MazeFile& maze, CellId cell) {
             break;
         }
     }
-    return maze.recordText;
+    return maze.lastItem;
 }
 
 CellRecord parseCellRecord(std::string_view item) {

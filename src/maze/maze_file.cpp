@@ -286,7 +286,7 @@ MazeFile& MazeFile::operator=(MazeFile&& other) noexcept {
         bufferFill = other.bufferFill;
         position = other.position;
         atEndOfData = other.atEndOfData;
-        recordText = std::move(other.recordText);
+        lastItem = std::move(other.lastItem);
     }
     return *this;
 }
@@ -329,7 +329,7 @@ const MazeItem& readMazeItem(MazeFile& maze) {
     if (first < 0) {
         throw Failure(FailureKind::InputPastEnd);
     }
-    MazeItem& item = maze.recordText;
+    MazeItem& item = maze.lastItem;
     item.begin = maze.bufferStart + maze.position;
     ItemText text;
     if (first == quoteByte) {

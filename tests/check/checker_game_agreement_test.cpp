@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QUARLOW_SOURCE_DIR) / "tests/check/fixtures";
+const fs::path fixtureFolder = fs::path(QUARLOW_SOURCE_DIR) / "tests/check/fixtures";
 
 // How the game stands once it has taken every key of a play.
 enum class Outcome {
@@ -83,16 +83,16 @@ std::string describe(const Play& p) {
 }
 
 std::string describe(const MazeExploration& search, int next) {
-    if (next == kExitFound) {
+    if (next == exitReached) {
         return "won";
     }
     const ExploredState& state = search.states[static_cast<std::size_t>(next)];
     return state.gameStops ? "stopped" : describe(Play{Outcome::playing, state.cell, state.facing});
 }
 
-std::vector<fs::path> fixtures() {
+std::vector<fs::path> fixtureMazes() {
     std::vector<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kFixtures)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fixtureFolder)) {
         if (entry.path().extension() == ".qrl") {
             found.push_back(entry.path());
         }
@@ -102,7 +102,7 @@ std::vector<fs::path> fixtures() {
 }
 
 TEST(CheckerAndGame, AgreeOnEveryMoveOfEveryFixture) {
-    std::vector<fs::path> mazes = fixtures();
+    std::vector<fs::path> mazes = fixtureMazes();
     ASSERT_FALSE(mazes.empty());
     int winnable = 0;
     for (const fs::path& fixture : mazes) {
@@ -125,8 +125,8 @@ TEST(CheckerAndGame, AgreeOnEveryMoveOfEveryFixture) {
             if (state.gameStops) {
                 continue;
             }
-            for (std::size_t k = 0; k < kPlayKeys.size(); ++k) {
-                std::string keys = state.keys + kPlayKeys[k];
+            for (std::size_t k = 0; k < playKeys.size(); ++k) {
+                std::string keys = state.keys + playKeys[k];
                 EXPECT_EQ(describe(play(name, keys)), describe(search, state.next[k])) << keys;
             }
         }
