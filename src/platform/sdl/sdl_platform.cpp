@@ -1,10 +1,12 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/sdl/library_noise.h"
 #include "platform/shared/write_all.h"
 
 #include <unistd.h>
 
 #if defined(QUARLOW_HAVE_X11)
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #endif
@@ -24,21 +26,33 @@ namespace {
 
 #if defined(QUARLOW_HAVE_X11)
 XErrorHandler earlierXErrorHandler = nullptr;
+XID gameWindow = 0;
 
 // SDL's event wait wakes itself by sending an event to the game's window. When that event
 // reaches the display server after the window is gone (the game is then on its way out), the
 // display library's own handler would end the game with exit status 1 and lose its final
-// message; that one error is harmless and is let pass. Every other error goes on as before.
+// message; that one error is harmless and is let pass. Any other request that finds the
+// game's window missing means another program destroyed it: the game ends with a message
+// that says so (nothing of the display library may be called from here). Every other error
+// goes on as before.
 int passLateWakeUps(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
         return 0;
     }
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && gameWindow != 0 &&
+        error->resourceid == gameWindow) {
+        writeAll(STDERR_FILENO, "quarlow: the window was closed by another program\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     return earlierXErrorHandler != nullptr ? earlierXErrorHandler(display, error) : 0;
 }
 
-void tolerateLateWakeUps() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && SDL_strcasecmp(driver, "x11") == 0) {
+void tolerateLateWakeUps(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        gameWindow = info.info.x11.window;
         XErrorHandler earlier = XSetErrorHandler(passLateWakeUps);
         if (earlier != passLateWakeUps) {
             earlierXErrorHandler = earlier;
@@ -46,7 +60,7 @@ void tolerateLateWakeUps() {
     }
 }
 #else
-void tolerateLateWakeUps() {}
+void tolerateLateWakeUps(SDL_Window*) {}
 #endif
 
 constexpr const char* windowTitle = QUARLOW_TITLE;
@@ -205,6 +219,21 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
+std::string sdlInvisibleDriverAsked() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string_view names = asked != nullptr ? asked : "";
+    while (!names.empty()) {
+        const std::size_t comma = std::min(names.find(','), names.size());
+        const std::string name(names.substr(0, comma));
+        if (SDL_strcasecmp(name.c_str(), "dummy") == 0 ||
+            SDL_strcasecmp(name.c_str(), "offscreen") == 0) {
+            return name;
+        }
+        names.remove_prefix(std::min(comma + 1, names.size()));
+    }
+    return "";
+}
+
 bool SdlPlatform::displayAvailable() {
 #if !defined(_WIN32) && !defined(__APPLE__)
     // Without either variable no desktop session is there to answer, and asking SDL anyway
@@ -219,6 +248,7 @@ bool SdlPlatform::displayAvailable() {
     // action; a game started in the background would otherwise ignore SIGINT.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    LibraryNoiseHush hush;
     // A game that waits for a key for a long time should not hold off the screen saver.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -244,6 +274,7 @@ bool SdlPlatform::openDisplay() {
     if (window_ != nullptr) {
         return true;
     }
+    LibraryNoiseHush hush;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -275,7 +306,7 @@ bool SdlPlatform::openDisplay() {
         line += ")\n";
         writeError(line);
     }
-    tolerateLateWakeUps();
+    tolerateLateWakeUps(window_);
     SDL_StartTextInput();
     return true;
 }
@@ -403,6 +434,7 @@ int SdlPlatform::stopBellWhenDone() {
     }
     const std::uint64_t now = SDL_GetTicks64();
     if (now >= bellEndsAt_) {
+        LibraryNoiseHush hush;
         // An open device keeps its audio thread busy, and some audio drivers watch for new
         // devices all the time: sound is shut down between bells.
         SDL_CloseAudioDevice(audio_);
@@ -414,6 +446,7 @@ int SdlPlatform::stopBellWhenDone() {
 }
 
 void SdlPlatform::bell() {
+    LibraryNoiseHush hush;
     if (audio_ == 0) {
         if (audioUnavailable_) {
             return;
@@ -460,6 +493,7 @@ void SdlPlatform::pause(int milliseconds) {
 // sent to the window may reach the display server after the window is gone, and the display
 // library then ends the process with its own error when the connection is closed.
 void SdlPlatform::closeDisplay() {
+    LibraryNoiseHush hush;
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,10 @@ std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
 // Where the 320 x 200 picture goes in a drawable area of this many pixels: the largest
 // rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide), centred.
 SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
+
+// The driver named in SDL_VIDEODRIVER when it is one that shows nothing on any screen (dummy,
+// offscreen): a game there would wait for keys in a window no one can see. Empty otherwise.
+std::string sdlInvisibleDriverAsked();
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
 // waiting for a key uses no CPU. SIGINT and SIGTERM arrive as a quit event.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace quarlow {
 
 namespace {
