@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/shared/write_all.h"
@@ -30,12 +29,6 @@ public:
 }  // namespace
 
 Platform& choosePlatform() {
-    if (const std::string driver = sdlInvisibleDriverAsked(); !driver.empty()) {
-        writeAll(STDERR_FILENO, "SDL_VIDEODRIVER=" + driver +
-                                    " shows the game nowhere. Unset SDL_VIDEODRIVER to play in "
-                                    "a window or in the terminal. Quitting...\n");
-        std::exit(1);
-    }
     static SdlPlatform window;
     if (window.displayAvailable()) {
         return window;

@@ -219,7 +219,10 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
-std::string sdlInvisibleDriverAsked() {
+namespace {
+
+// The driver named in SDL_VIDEODRIVER that shows nothing on any screen; empty when none is.
+std::string invisibleDriverAsked() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     std::string_view names = asked != nullptr ? asked : "";
     while (!names.empty()) {
@@ -234,7 +237,15 @@ std::string sdlInvisibleDriverAsked() {
     return "";
 }
 
+}  // namespace
+
 bool SdlPlatform::displayAvailable() {
+    if (const std::string driver = invisibleDriverAsked(); !driver.empty()) {
+        writeError("SDL_VIDEODRIVER=" + driver +
+                   " shows the game nowhere. Unset SDL_VIDEODRIVER to play in a window or in "
+                   "the terminal. Quitting...\n");
+        endProcess(1);
+    }
 #if !defined(_WIN32) && !defined(__APPLE__)
     // Without either variable no desktop session is there to answer, and asking SDL anyway
     // would probe the console's graphics devices and print the complaints of the libraries

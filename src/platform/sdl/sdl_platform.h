@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,15 +34,13 @@ std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
 // rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide), centred.
 SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
 
-// The driver named in SDL_VIDEODRIVER when it is one that shows nothing on any screen (dummy,
-// offscreen): a game there would wait for keys in a window no one can see. Empty otherwise.
-std::string sdlInvisibleDriverAsked();
-
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
 // waiting for a key uses no CPU. SIGINT and SIGTERM arrive as a quit event.
 class SdlPlatform : public Platform {
 public:
-    // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
+    // Whether a desktop window system answers here. Leaves SDL started for openDisplay. Ends
+    // the game with a message where SDL_VIDEODRIVER asks for a driver that shows nothing on
+    // any screen (dummy, offscreen): the game would wait there for keys no one can type.
     bool displayAvailable();
     // Forces the present path (a setting); otherwise QUARLOW_PRESENT or the machine decides.
     void forcePresentPath(PresentPath path) { presentSetting_ = path; }

@@ -33,6 +33,11 @@ bool WindowPresenter::open(SDL_Window* window, PictureRect pictureRect, PresentP
         path_ = PresentPath::accelerated;
     } else if (openFramebuffer()) {
         path_ = PresentPath::framebuffer;
+    } else if (path == PresentPath::framebuffer && openAccelerated(true)) {
+        // A window system without a framebuffer of its own (SDL's Wayland driver): the
+        // renderer, whatever it runs on, is the only way to the screen.
+        detail_ = "no window framebuffer; " + detail_;
+        path_ = PresentPath::accelerated;
     } else {
         return false;
     }
