@@ -229,7 +229,16 @@ static int turns(Display* display, const char* title, pid_t pid, int count, cons
     for (int i = 0; i < count; ++i) {
         double pressed = now();
         press(display, i % 2 == 0 ? XK_d : XK_a);
-        if (!waitDamage(display, damage, 5000)) {
+        // Under load the first press may come before the window takes the focus: it is made
+        // again, at most twice.
+        int changed = waitDamage(display, damage, 2000);
+        for (int again = 0; !changed && i == 0 && again < 2; ++again) {
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            pressed = now();
+            press(display, XK_d);
+            changed = waitDamage(display, damage, 2000);
+        }
+        if (!changed) {
             fprintf(stderr, "window_turns: the picture did not change on press %d\n", i + 1);
             return 1;
         }
