@@ -98,7 +98,6 @@ static int ignoreErrors(Display* display, XErrorEvent* error) {
 // renderer that needs a window of another kind): the window named TITLE is looked up again
 // until its content shows.
 static int startUp(Display* display, const char* title, char** command) {
-    XSetErrorHandler(ignoreErrors);
     for (int i = 0; i < 2000 && findWindow(display, title) != 0; ++i) {
         usleep(10000);  // the window of an earlier run is still going
     }
@@ -209,11 +208,13 @@ static int turns(Display* display, const char* title, pid_t pid, int count, cons
         }
         usleep(10000);
     }
-    XSetErrorHandler(ignoreErrors);
+    // A window that a renderer replaced while the program started is gone by now: the window
+    // is looked up again.
+    usleep(300000);
+    window = findWindow(display, title);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
     XSync(display, False);
-    usleep(300000);
     if (text != NULL) {
         for (const char* c = text; *c; ++c) {
             press(display, XStringToKeysym((char[]){*c, 0}));
@@ -263,6 +264,8 @@ int main(int argc, char** argv) {
                 "[TEXT] (with a display offering DAMAGE)\n");
         return 2;
     }
+    // Windows of the program may go at any time (one replaced while it starts, all at its end).
+    XSetErrorHandler(ignoreErrors);
     if (strcmp(argv[1], "start-up") == 0) {
         return startUp(display, argv[2], argv + 3);
     }
