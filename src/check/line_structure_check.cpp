@@ -36,7 +36,7 @@ void checkLineStructure(CheckedFile& file) {
             message += " and hides the record" + std::string(hidden.size() > 1 ? "s" : "") +
                        " of " + cellList(hidden);
         }
-        report(file, item.begin, ReportKind::warning, message);
+        report(file, item.begin, ReportKind::Warning, message);
     }
     auto insideQuotes = [&](std::uint64_t at) {
         return std::any_of(quoted.begin(), quoted.end(),
@@ -45,7 +45,7 @@ void checkLineStructure(CheckedFile& file) {
     for (std::uint64_t at = 0; at < file.dataEnd; ++at) {
         if (file.bytes[at] == lineFeed && (at == 0 || file.bytes[at - 1] != carriageReturn) &&
             !insideQuotes(at)) {
-            report(file, at, ReportKind::warning,
+            report(file, at, ReportKind::Warning,
                    "this line ends with a line feed alone, which the game does not take for a "
                    "line end: it runs the line together with the next");
         }
@@ -65,7 +65,7 @@ void checkLineStructure(CheckedFile& file) {
             behind.insert(behind.begin(), *key);
         }
         if (!behind.empty()) {
-            report(file, file.dataEnd, ReportKind::warning,
+            report(file, file.dataEnd, ReportKind::Warning,
                    "the data ends at this Ctrl-Z byte: the record" +
                        std::string(behind.size() > 1 ? "s" : "") + " of " + cellList(behind) +
                        " behind it do" + (behind.size() > 1 ? "" : "es") +

@@ -77,7 +77,7 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
             }
             if (digits > 0 && digits < 3 && digits < text.size() && text[digits] == ':') {
                 std::string key = text.substr(0, digits);
-                report(file, start, ReportKind::warning,
+                report(file, start, ReportKind::Warning,
                        "the key \"" + key + ":\" lacks its leading zeros: the game looks cell " +
                            key + " up as \"" + threeDigits(std::stoi(key)) +
                            ":\" and never finds this record");
@@ -85,7 +85,7 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
             if (auto field = i + 1 == file.items.size() ? failingField(item) : std::nullopt) {
                 report(file,
                        start + static_cast<std::uint64_t>(recordFieldColumns[*field].column) - 1,
-                       ReportKind::error,
+                       ReportKind::Error,
                        std::string("this last item is read for every cell without a record, "
                                    "and reading its fields fails (type mismatch): the game "
                                    "stops with ") +
@@ -95,14 +95,14 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
         }
         std::string key = text.substr(0, 3);
         if (byteAt(file, item.end - 1) == commaByte) {
-            report(file, item.end - 1, ReportKind::warning,
+            report(file, item.end - 1, ReportKind::Warning,
                    "a comma cuts the record of cell " + key + " at column " +
                        std::to_string(item.end - start) +
                        ": its fields from there on read as 0, and the rest of the line is an "
                        "item of its own");
         }
         if (auto first = firstLine.find(key); first != firstLine.end()) {
-            report(file, start, ReportKind::warning,
+            report(file, start, ReportKind::Warning,
                    "a second record for cell " + key + ": the game always reads the one on line " +
                        std::to_string(first->second) + " and never this one");
             continue;
@@ -110,7 +110,7 @@ std::vector<UsedRecord> collectRecords(CheckedFile& file) {
         firstLine[key] = lineOf(file, start);
         UsedRecord record{key, std::stoi(key), &item, start, std::nullopt};
         if (auto field = failingField(item)) {
-            report(file, fieldOffset(record, *field), ReportKind::error,
+            report(file, fieldOffset(record, *field), ReportKind::Error,
                    std::string("the ") + fieldNames[*field] + " \"" + fieldShown(item, *field) +
                        "\" cannot be read as a number (type mismatch): looking up cell " + key +
                        " stops the game with " + notFoundMessage);
