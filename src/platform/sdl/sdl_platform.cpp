@@ -376,7 +376,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
                 quitSeen_ = true;
                 return PlatformEvent::quit();
             }
-            presenter_.redraw();
+            presenter_.windowChanged(event.window.event);
             return std::nullopt;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:

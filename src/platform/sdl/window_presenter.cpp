@@ -123,7 +123,22 @@ void WindowPresenter::redraw() {
     }
 }
 
-void WindowPresenter::presentFramebuffer(bool whole) {
+void WindowPresenter::windowChanged(Uint8 windowEvent) {
+    if (path_ != PresentPath::framebuffer || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        windowEvent == SDL_WINDOWEVENT_RESIZED) {
+        redraw();
+        return;
+    }
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface != nullptr && surface == surface_ && surface->w == surfaceWidth_ &&
+        surface->h == surfaceHeight_) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        presentFramebuffer(true);
+    }
+}
+
+void WindowPresenter::presentFramebuffer(bool scale) {
     if (window_ == nullptr) {
         return;
     }
@@ -131,8 +146,8 @@ void WindowPresenter::presentFramebuffer(bool whole) {
     if (surface == nullptr) {
         return;
     }
-    whole =
-        whole || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    scale =
+        scale || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
     const bool locked = SDL_MUSTLOCK(surface);
     if (locked && SDL_LockSurface(surface) != 0) {
         return;
@@ -145,7 +160,7 @@ void WindowPresenter::presentFramebuffer(bool whole) {
     }
     const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
                              surface->w, surface->h, surface->format->BytesPerPixel};
-    if (whole) {
+    if (scale) {
         scaler_.drawAll(screen_, palette, SDL_MapRGB(surface->format, 0, 0, 0), target,
                         pictureRect_(surface->w, surface->h));
         surface_ = surface;

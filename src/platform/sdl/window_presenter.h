@@ -32,8 +32,11 @@ public:
     const std::string& detail() const { return detail_; }
 
     void present(std::span<const std::uint8_t> pixels);
-    // Draws the whole window again (after it was resized, exposed or switched to full screen).
+    // Draws the whole window again (after it was switched to full screen).
     void redraw();
+    // After a window event (SDL_WINDOWEVENT_...): the framebuffer path scales again only when
+    // the window's size or surface changed, and otherwise puts what it holds once more.
+    void windowChanged(Uint8 windowEvent);
     // The accelerated renderer lost its textures: they are made again.
     void recreateTextures();
     void close();
@@ -41,7 +44,8 @@ public:
 private:
     bool openAccelerated(bool forced);
     bool openFramebuffer();
-    void presentFramebuffer(bool whole);
+    // `scale`: draw the whole picture and the bars again, not only the changed rows.
+    void presentFramebuffer(bool scale);
     void presentAccelerated();
 
     SDL_Window* window_ = nullptr;
