@@ -41,8 +41,9 @@ bool WindowPresenter::open(SDL_Window* window, PictureRect pictureRect, PresentP
     } else {
         return false;
     }
-    // Nothing is drawn yet: the first present brings the first picture, so that no black
-    // frame goes ahead of it.
+    // Nothing is drawn yet, not even for the window's first events: the first present brings
+    // the first picture, so that no black frame goes ahead of it.
+    presented_ = false;
     return true;
 }
 
@@ -101,6 +102,7 @@ void WindowPresenter::recreateTextures() {
 }
 
 void WindowPresenter::present(std::span<const std::uint8_t> pixels) {
+    presented_ = true;
     std::copy_n(pixels.begin(), std::min(pixels.size(), screen_.size()), screen_.begin());
     if (path_ == PresentPath::framebuffer) {
         presentFramebuffer(false);
@@ -116,6 +118,9 @@ void WindowPresenter::present(std::span<const std::uint8_t> pixels) {
 }
 
 void WindowPresenter::redraw() {
+    if (!presented_) {
+        return;  // the window's events before the first picture: there is nothing to show yet
+    }
     if (path_ == PresentPath::framebuffer) {
         presentFramebuffer(true);
     } else {
@@ -124,6 +129,9 @@ void WindowPresenter::redraw() {
 }
 
 void WindowPresenter::windowChanged(Uint8 windowEvent) {
+    if (!presented_) {
+        return;
+    }
     if (path_ != PresentPath::framebuffer || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED ||
         windowEvent == SDL_WINDOWEVENT_RESIZED) {
         redraw();

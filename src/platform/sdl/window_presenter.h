@@ -54,6 +54,7 @@ private:
     std::string detail_;
     // The last presented screen, colour numbers.
     std::array<std::uint8_t, screenWidth * screenHeight> screen_{};
+    bool presented_ = false;
 
     // Framebuffer path.
     PictureScaler scaler_;
