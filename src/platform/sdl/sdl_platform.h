@@ -13,7 +13,9 @@
 #include "console/platform.h"
 #include "console/screen.h"
 #include "platform/sdl/gamepad.h"
+#include "platform/sdl/present_path.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/window_presenter.h"
 
 namespace quarlow {
 
@@ -52,12 +54,16 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scalin
 // (windowSettingsFile()) and is remembered when the display is given back.
 class SdlPlatform : public Platform {
 public:
-    // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
+    // Whether a desktop window system answers here. Leaves SDL started for openDisplay. Ends
+    // the game with a message where SDL_VIDEODRIVER asks for a driver that shows nothing on
+    // any screen (dummy, offscreen): the game would wait there for keys no one can type.
     bool displayAvailable();
     // Why displayAvailable() said no, as part of a sentence.
     std::string unavailableReason() const;
     // Opens the window full screen whatever it was left as.
     void setFullScreenAtStart(bool fullScreen) { fullScreenAtStart_ = fullScreen; }
+    // Forces the present path (a setting); otherwise QUARLOW_PRESENT or the machine decides.
+    void forcePresentPath(PresentPath path) { presentSetting_ = path; }
 
     bool openDisplay() override;
     void present(std::span<const std::uint8_t> pixels) override;
@@ -76,10 +82,11 @@ private:
     std::optional<PlatformEvent> takeKeyDown(const SDL_KeyboardEvent& key);
     std::optional<PlatformEvent> takeQueued();
     void queueEvents(std::vector<PlatformEvent> events);
-    void redraw();
-    void recreateTexture();
     void toggleFullScreen();
-    void createWindow();
+    // Reads how the player left the window (the settings file), --fullscreen over it.
+    void loadRememberedWindow();
+    // The window as the player left it, with the flags its present path needs.
+    void createWindow(Uint32 presentFlags);
     void enterRememberedFullScreen();
     void rememberWindow();
     void takeWindowKey(WindowKey key);
@@ -88,10 +95,8 @@ private:
     int stopBellWhenDone();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    // The last presented picture as 0xAARRGGBB, kept to upload again after a device reset.
-    std::array<std::uint32_t, screenWidth * screenHeight> picture_{};
+    std::optional<PresentPath> presentSetting_;
+    WindowPresenter presenter_;
     SDL_AudioDeviceID audio_ = 0;
     bool audioUnavailable_ = false;
     std::uint64_t bellEndsAt_ = 0;  // SDL ticks after which the bell's device may be closed

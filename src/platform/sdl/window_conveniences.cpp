@@ -52,18 +52,27 @@ WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers) {
 }
 
 std::string SdlPlatform::unavailableReason() const {
-    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
-        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (x11 == nullptr && wayland == nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         return "no window system to connect to (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     }
-    const std::string error = SDL_GetError();
-    return "no window could be opened" + (error.empty() ? "" : " (" + error + ")");
+    std::string named;
+    if (x11 != nullptr) {
+        named = std::string(" (DISPLAY=") + x11 + ")";
+    } else if (wayland != nullptr) {
+        named = std::string(" (WAYLAND_DISPLAY=") + wayland + ")";
+    }
+    return "the window system" + named + " did not let the game open a window";
 }
 
-void SdlPlatform::createWindow() {
+void SdlPlatform::loadRememberedWindow() {
     settingsFile_ = windowSettingsFile();
     settings_ = loadWindowSettings(settingsFile_);
     settings_.fullScreen = settings_.fullScreen || fullScreenAtStart_;
+}
+
+void SdlPlatform::createWindow(Uint32 presentFlags) {
     settings_.width = std::max(settings_.width, smallestWidth);
     settings_.height = std::max(settings_.height, smallestHeight);
     int x = SDL_WINDOWPOS_CENTERED;
@@ -74,7 +83,7 @@ void SdlPlatform::createWindow() {
         y = *settings_.y;
     }
     window_ = SDL_CreateWindow(QUARLOW_TITLE, x, y, settings_.width, settings_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | presentFlags);
     if (window_ == nullptr) {
         return;
     }
@@ -90,8 +99,8 @@ void SdlPlatform::createWindow() {
     gamepadsStarted_ = gamepads_.start();
 }
 
-// Once the window has its renderer: a window created full screen would show, and vanish again
-// where the renderer needs a window of another kind and SDL makes it anew.
+// Once the window has its present path: a window created full screen would show, and vanish
+// again where the path needs a window of another kind and SDL makes it anew.
 void SdlPlatform::enterRememberedFullScreen() {
     if (settings_.fullScreen) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -124,7 +133,7 @@ void SdlPlatform::takeWindowKey(WindowKey key) {
             settings_.scaling = settings_.scaling == PictureScaling::Aspect
                                     ? PictureScaling::Integer
                                     : PictureScaling::Aspect;
-            redraw();
+            presenter_.redraw();
             break;
         case WindowKey::Screenshot: {
             int width = 0;
