@@ -21,6 +21,9 @@ for ending in "nothing:1:Maze not found. Quitting..." "tutorial:0:"; do
     if [ "$want" = 0 ]; then
         sleep 1
         xdo key q
+    else
+        sleep 1.5  # the failure's message stays in the window until a key
+        xdo key x
     fi
     wait_for_end
     ! grep -q "Sanitizer" "$work/stderr" || fail "a sanitizer reported at the end ($name)"
