@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "console/keyboard.h"
 #include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -18,8 +19,8 @@ namespace {
 // How long the terminal has to answer the queries; every terminal answers the last one (the
 // device attributes), so this is only waited out in full where nothing answers at all.
 constexpr int answerTimeoutMs = 500;
-// A lone Esc and the start of a sequence look alike until this long has passed.
-constexpr int escapeTimeoutMs = 50;
+// Bytes taken from the terminal at most in one go, so that signals are looked at between.
+constexpr std::size_t mostReadAtOnce = 1 << 20;
 
 constexpr std::string_view enterScreen =
     "\x1b[?1049h"  // the alternate screen
@@ -46,7 +47,7 @@ std::string moveTo(int row, int column) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(int input, int output, int error)
-    : input_(input), output_(output), error_(error) {}
+    : inputFd_(input), output_(output), error_(error) {}
 
 TerminalPlatform::~TerminalPlatform() {
     closeDisplay();
@@ -57,7 +58,7 @@ bool TerminalPlatform::openDisplay() {
         return true;
     }
     setTerminalRestore(leaveScreen);
-    if (!beginTerminalSession(input_, output_, enterScreen)) {
+    if (!beginTerminalSession(inputFd_, output_, enterScreen)) {
         return false;
     }
     open_ = true;
@@ -66,7 +67,7 @@ bool TerminalPlatform::openDisplay() {
     std::string restore;
     std::string setup(enterScreen);
     if (answers_.keyboardProtocol) {
-        writeAll(output_, pushKeyboard);
+        writeTerminal(pushKeyboard);
         setup += pushKeyboard;
         restore += popKeyboard;
     }
@@ -85,33 +86,22 @@ bool TerminalPlatform::openDisplay() {
     return true;
 }
 
+// Keys typed meanwhile wait, in order, for the game; answers that come after the wait are
+// recognised as answers all the same, and ignored.
 void TerminalPlatform::askTerminal() {
-    answers_ = {};
-    writeAll(output_, queries);
-    // Keys typed meanwhile are kept, in order, for the game.
-    std::string early;
+    writeTerminal(queries);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-    while (!answers_.attributesSeen) {
+    while (!input_.answers().attributesSeen && !inputClosed_) {
         // A signal meanwhile must not keep the wait awake; the size is measured afterwards
         // and a quit stays noted.
         takeSignals();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !readInput(static_cast<int>(left.count()))) {
+        if (left.count() <= 0) {
             break;
         }
-        while (!received_.empty()) {
-            std::size_t answer = readTerminalAnswer(received_, answers_);
-            if (answer == 0) {
-                answer = decodeTerminalInput(received_, true).length;
-                if (answer == 0) {
-                    break;
-                }
-                early += received_.substr(0, answer);
-            }
-            received_.erase(0, answer);
-        }
+        readInput(static_cast<int>(left.count()));
     }
-    received_ = early + received_;
+    answers_ = input_.answers();
 }
 
 void TerminalPlatform::measure() {
@@ -167,7 +157,9 @@ void TerminalPlatform::draw(bool everything) {
     }
     shownLayout_ = layout;
     drawn_ = true;
-    writeAll(output_, out);
+    if (!writeTerminal(out)) {
+        drawn_ = false;  // cut short: the terminal shows a part of it
+    }
 }
 
 // A sixel image can be drawn over part of the one before, from the top-left corner of any
@@ -231,54 +223,33 @@ std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fres
 }
 
 bool TerminalPlatform::readInput(int timeoutMs) {
-    pollfd ready[2] = {{input_, POLLIN, 0}, {terminalWakeFd(), POLLIN, 0}};
+    pollfd ready[2] = {{inputFd_, POLLIN, 0}, {terminalWakeFd(), POLLIN, 0}};
     int count = ::poll(ready, terminalWakeFd() >= 0 ? 2 : 1, timeoutMs);
-    if (count <= 0 || (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        return true;
+    std::size_t taken = 0;
+    while (count > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        char buffer[65536];
+        ssize_t length = ::read(inputFd_, buffer, sizeof buffer);
+        if (length < 0 && (errno == EINTR || errno == EAGAIN)) {
+            break;
+        }
+        if (length <= 0) {
+            inputClosed_ = true;
+            return false;
+        }
+        input_.add({buffer, static_cast<std::size_t>(length)}, Clock::now());
+        taken += static_cast<std::size_t>(length);
+        if (taken >= mostReadAtOnce) {
+            break;
+        }
+        ready[0].revents = 0;
+        count = ::poll(ready, 1, 0);
     }
-    char buffer[4096];
-    ssize_t length = ::read(input_, buffer, sizeof buffer);
-    if (length > 0) {
-        received_.append(buffer, static_cast<std::size_t>(length));
-        unfinishedSince_.reset();
-        return true;
-    }
-    if (length < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return true;
-    }
-    inputClosed_ = true;
-    return false;
+    input_.settle(Clock::now());
+    return true;
 }
 
-std::optional<PlatformEvent> TerminalPlatform::decodeNext() {
-    while (!received_.empty()) {
-        TerminalInput input = decodeTerminalInput(received_, true);
-        if (input.length == 0) {
-            Clock::time_point now = Clock::now();
-            if (!unfinishedSince_) {
-                unfinishedSince_ = now;
-            }
-            if (now - *unfinishedSince_ < std::chrono::milliseconds(escapeTimeoutMs)) {
-                return std::nullopt;
-            }
-            input = decodeTerminalInput(received_, false);
-        }
-        unfinishedSince_.reset();
-        received_.erase(0, input.length);
-        if (input.event) {
-            return input.event;
-        }
-    }
-    return std::nullopt;
-}
-
-int TerminalPlatform::escapeWaitLeft() const {
-    if (!unfinishedSince_) {
-        return -1;
-    }
-    auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *unfinishedSince_);
-    return std::max(0, escapeTimeoutMs - static_cast<int>(waited.count())) + 1;
+bool TerminalPlatform::queueHasRoom() {
+    return keyboardQueue().size() < keyboardQueueCapacity;
 }
 
 std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
@@ -300,8 +271,8 @@ std::optional<PlatformEvent> TerminalPlatform::pollEvent() {
     if (!inputClosed_) {
         readInput(0);
     }
-    if (auto event = decodeNext()) {
-        return event;
+    if (input_.hasKey() && queueHasRoom()) {
+        return input_.takeKey();
     }
     if (inputClosed_) {
         return PlatformEvent::quit();
@@ -314,17 +285,24 @@ PlatformEvent TerminalPlatform::waitEvent() {
         if (auto event = handleSignals()) {
             return *event;
         }
-        if (auto event = decodeNext()) {
-            return *event;
+        input_.settle(Clock::now());
+        if (input_.hasKey() && queueHasRoom()) {
+            return input_.takeKey();
         }
-        if (inputClosed_ || !readInput(escapeWaitLeft())) {
+        // Keys that wait here while the queue is full have already arrived and do not end
+        // the wait; a new one does, and takes its place behind them.
+        std::size_t decoded = input_.keysDecoded();
+        if (inputClosed_ || !readInput(input_.settleWaitMs(Clock::now()))) {
             return PlatformEvent::quit();  // the terminal is gone
+        }
+        if (input_.keysDecoded() != decoded && !queueHasRoom()) {
+            return PlatformEvent::keyDown(std::nullopt);
         }
     }
 }
 
 void TerminalPlatform::bell() {
-    writeAll(output_, "\a");
+    writeTerminal("\a");
 }
 
 void TerminalPlatform::pause(int milliseconds) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_picture.h"
 
@@ -55,11 +56,10 @@ private:
     // Reads what has arrived, waiting at most `timeoutMs` (-1: until something arrives).
     // False when the terminal is gone.
     bool readInput(int timeoutMs);
-    std::optional<PlatformEvent> decodeNext();
     std::optional<PlatformEvent> handleSignals();
-    int escapeWaitLeft() const;
+    static bool queueHasRoom();
 
-    int input_;
+    int inputFd_;
     int output_;
     int error_;
     bool open_ = false;
@@ -77,8 +77,7 @@ private:
     std::vector<std::uint8_t> shownCells_;   // the braille cells on the terminal
     PictureLayout shownLayout_;
     bool drawn_ = false;
-    std::string received_;  // bytes from the terminal not decoded yet
-    std::optional<Clock::time_point> unfinishedSince_;
+    TerminalInputDecoder input_;
     std::string pendingError_;
 };
 
