@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/screen.h"
 #include "platform/terminal/terminal_deflate.h"
@@ -120,40 +121,75 @@ std::string brailleUpdate(const std::vector<std::uint8_t>& before,
     return out;
 }
 
+bool plausibleCellSize(long long cellWidth, long long cellHeight) {
+    return cellWidth >= 1 && cellWidth <= largestCellWidth && cellHeight >= 1 &&
+           cellHeight <= largestCellHeight;
+}
+
 PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, int cellHeight) {
-    int usableRows = std::max(1, terminalRows - 1);
-    int availableWidth = terminalColumns * cellWidth;
-    int availableHeight = usableRows * cellHeight;
+    // In 64 bits: a terminal may claim 65535 columns of the largest cells.
+    long long columns = std::max(1, terminalColumns);
+    long long usableRows = std::max(1, terminalRows - 1);
+    long long availableWidth = columns * cellWidth;
+    long long availableHeight = usableRows * cellHeight;
+    long long width = std::min({availableWidth, availableHeight * 4 / 3, largestImageWidth * 1LL});
     PictureLayout layout;
-    layout.width = std::min(availableWidth, availableHeight * 4 / 3);
-    layout.height = layout.width * 3 / 4;
-    layout.width = std::max(layout.width, 4);
-    layout.height = std::max(layout.height, 3);
+    layout.width = std::max(4, static_cast<int>(width));
+    layout.height = std::max(3, layout.width * 3 / 4);
     layout.columns = std::max(1, (layout.width + cellWidth - 1) / cellWidth);
     layout.rows = std::max(1, (layout.height + cellHeight - 1) / cellHeight);
-    layout.left = std::max(0, (availableWidth - layout.width) / 2 / cellWidth);
-    layout.top = std::max(0, (availableHeight - layout.height) / 2 / cellHeight);
+    layout.left = static_cast<int>(std::max(0LL, (availableWidth - layout.width) / 2 / cellWidth));
+    layout.top =
+        static_cast<int>(std::max(0LL, (availableHeight - layout.height) / 2 / cellHeight));
     return layout;
+}
+
+void scalePicture(std::span<const std::uint8_t> pixels, int width, int height,
+                  std::vector<std::uint8_t>& scaled) {
+    scaled.resize(static_cast<std::size_t>(width) * height);
+    // The source columns [fromX[x], fromX[x + 1]) that target column x covers, at least one.
+    std::vector<int> fromX(static_cast<std::size_t>(width) + 1);
+    for (int x = 0; x <= width; ++x) {
+        fromX[x] = static_cast<int>(static_cast<long long>(x) * screenWidth / width);
+    }
+    bool oneColumnEach = width >= screenWidth;
+    int shownFromY = -1;
+    int shownToY = -1;
+    for (int y = 0; y < height; ++y) {
+        int fromY = static_cast<int>(static_cast<long long>(y) * screenHeight / height);
+        int toY = std::max(fromY + 1,
+                           static_cast<int>(static_cast<long long>(y + 1) * screenHeight / height));
+        std::uint8_t* row = scaled.data() + static_cast<std::size_t>(y) * width;
+        if (fromY == shownFromY && toY == shownToY) {
+            std::memcpy(row, row - width, static_cast<std::size_t>(width));
+            continue;
+        }
+        shownFromY = fromY;
+        shownToY = toY;
+        const std::uint8_t* source = pixels.data() + fromY * screenWidth;
+        if (oneColumnEach && toY == fromY + 1) {
+            for (int x = 0; x < width; ++x) {
+                row[x] = source[fromX[x]];
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            int toX = std::max(fromX[x] + 1, fromX[x + 1]);
+            std::uint8_t colour = black;
+            for (int sy = fromY; sy < toY && colour == black; ++sy) {
+                for (int sx = fromX[x]; sx < toX && colour == black; ++sx) {
+                    colour = pixels[sy * screenWidth + sx];
+                }
+            }
+            row[x] = colour;
+        }
+    }
 }
 
 std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width,
                                        int height) {
-    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height, black);
-    for (int y = 0; y < height; ++y) {
-        int fromY = y * screenHeight / height;
-        int toY = std::max(fromY + 1, (y + 1) * screenHeight / height);
-        for (int x = 0; x < width; ++x) {
-            int fromX = x * screenWidth / width;
-            int toX = std::max(fromX + 1, (x + 1) * screenWidth / width);
-            std::uint8_t colour = black;
-            for (int sy = fromY; sy < toY && colour == black; ++sy) {
-                for (int sx = fromX; sx < toX && colour == black; ++sx) {
-                    colour = pixels[sy * screenWidth + sx];
-                }
-            }
-            scaled[static_cast<std::size_t>(y) * width + x] = colour;
-        }
-    }
+    std::vector<std::uint8_t> scaled;
+    scalePicture(pixels, width, height, scaled);
     return scaled;
 }
 

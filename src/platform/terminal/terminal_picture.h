@@ -37,14 +37,25 @@ std::vector<std::uint8_t> brailleCells(std::span<const std::uint8_t> pixels, int
 std::string brailleUpdate(const std::vector<std::uint8_t>& before,
                           const std::vector<std::uint8_t>& after, const PictureLayout& layout);
 
-// Images: the screen at its 4:3 picture aspect, as large as the terminal allows, centred.
-// `cellWidth` and `cellHeight` are the pixels of one character cell. The picture's last row
-// of cells stays above the bottom line so that showing it never scrolls the terminal.
+// The largest cell a terminal's answer or window size is believed for; beyond it the cell
+// size counts as not told.
+constexpr int largestCellWidth = 256;
+constexpr int largestCellHeight = 512;
+bool plausibleCellSize(long long cellWidth, long long cellHeight);
+
+// Images: the screen at its 4:3 picture aspect, as large as the terminal allows (and at most
+// largestImageWidth x 3/4 of it, whatever the terminal claims), centred. `cellWidth` and
+// `cellHeight` are the pixels of one character cell, plausible as above. The picture's last
+// row of cells stays above the bottom line so that showing it never scrolls the terminal.
+constexpr int largestImageWidth = 4096;
 PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, int cellHeight);
 
-// The screen scaled to width x height colour numbers. Where it shrinks, a target pixel takes
-// the first colour other than black among the pixels it covers, so thin lines stay.
+// The screen scaled to width x height colour numbers (width and height at least 1). Where it
+// shrinks, a target pixel takes the first colour other than black among the pixels it covers,
+// so thin lines stay. The second form reuses `scaled`'s memory.
 std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width, int height);
+void scalePicture(std::span<const std::uint8_t> pixels, int width, int height,
+                  std::vector<std::uint8_t>& scaled);
 
 // Part of a picture: the rectangle of `width` x `height` pixels at (left, top) of a picture of
 // `stride` colour numbers a row.

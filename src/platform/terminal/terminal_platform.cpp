@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/keyboard.h"
 #include "platform/shared/write_all.h"
@@ -112,12 +113,12 @@ void TerminalPlatform::measure() {
     }
     // The window size is current after a resize (a font change included); the answer to the
     // cell size query is from the start; otherwise the last known or the default size stands.
-    if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row && size.ws_col > 0 &&
-        size.ws_row > 0) {
+    if (size.ws_col > 0 && size.ws_row > 0 &&
+        plausibleCellSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row)) {
         cellWidth_ = size.ws_xpixel / size.ws_col;
         cellHeight_ = size.ws_ypixel / size.ws_row;
         cellSizeKnown_ = true;
-    } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
+    } else if (plausibleCellSize(answers_.cellWidth, answers_.cellHeight)) {
         cellWidth_ = answers_.cellWidth;
         cellHeight_ = answers_.cellHeight;
         cellSizeKnown_ = true;
@@ -167,34 +168,41 @@ void TerminalPlatform::draw(bool everything) {
 // cells. Without a known cell size the parts could land off by some pixels, so then the
 // whole image is sent.
 std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fresh) {
-    std::vector<std::uint8_t> scaled = scalePicture(pixels_, layout.width, layout.height);
     std::string out;
+    if (fresh) {
+        out = clearBlack;
+    } else if (pixels_ == shownPixels_) {
+        return out;
+    }
+    scalePicture(pixels_, layout.width, layout.height, scaled_);
+    shownPixels_ = pixels_;
     if (fresh || !cellSizeKnown_) {
-        if (fresh) {
-            out = clearBlack;
-        }
-        if (fresh || scaled != shownScaled_) {
-            out += moveTo(layout.top, layout.left) +
-                   sixelImage(scaled, {layout.width, 0, 0, layout.width, layout.height});
-        }
-        shownScaled_ = std::move(scaled);
+        out += moveTo(layout.top, layout.left) +
+               sixelImage(scaled_, {layout.width, 0, 0, layout.width, layout.height});
+        std::swap(scaled_, shownScaled_);
         return out;
     }
     // The cell columns [first, last] that changed in a row of cells; none when first > last.
     auto changedColumns = [&](int row) {
-        int first = layout.columns;
+        int first = layout.width;
         int last = -1;
         int bottom = std::min(layout.height, (row + 1) * cellHeight_);
         for (int y = row * cellHeight_; y < bottom; ++y) {
-            std::size_t start = static_cast<std::size_t>(y) * layout.width;
-            for (int x = 0; x < layout.width; ++x) {
-                if (scaled[start + x] != shownScaled_[start + x]) {
-                    first = std::min(first, x / cellWidth_);
-                    last = std::max(last, x / cellWidth_);
-                }
+            const std::uint8_t* now = scaled_.data() + static_cast<std::size_t>(y) * layout.width;
+            const std::uint8_t* shown =
+                shownScaled_.data() + static_cast<std::size_t>(y) * layout.width;
+            if (std::memcmp(now, shown, static_cast<std::size_t>(layout.width)) == 0) {
+                continue;
             }
+            int left = static_cast<int>(std::mismatch(now, now + layout.width, shown).first - now);
+            int right = layout.width - 1;
+            while (now[right] == shown[right]) {
+                --right;
+            }
+            first = std::min(first, left);
+            last = std::max(last, right);
         }
-        return std::pair{first, last};
+        return first > last ? std::pair{1, 0} : std::pair{first / cellWidth_, last / cellWidth_};
     };
     for (int row = 0; row < layout.rows;) {
         auto [first, last] = changedColumns(row);
@@ -215,10 +223,10 @@ std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fres
         PictureRegion region{layout.width, first * cellWidth_, row * cellHeight_, 0, 0};
         region.width = std::min(layout.width, (last + 1) * cellWidth_) - region.left;
         region.height = std::min(layout.height, end * cellHeight_) - region.top;
-        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled, region);
+        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled_, region);
         row = end;
     }
-    shownScaled_ = std::move(scaled);
+    std::swap(scaled_, shownScaled_);
     return out;
 }
 

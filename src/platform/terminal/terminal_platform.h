@@ -74,6 +74,7 @@ private:
     bool cellSizeKnown_ = false;             // told by the terminal, not the default above
     std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
     std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
+    std::vector<std::uint8_t> scaled_;       // the sixel image being drawn
     std::vector<std::uint8_t> shownCells_;   // the braille cells on the terminal
     PictureLayout shownLayout_;
     bool drawn_ = false;
