@@ -22,13 +22,17 @@ void TerminalInputDecoder::add(std::string_view bytes, Clock::time_point now) {
     }
     pending_.append(bytes);
     decode(false);
-    if (start_ < pending_.size()) {
+    if (unfinished()) {
         unfinishedSince_ = now;
     }
 }
 
+bool TerminalInputDecoder::unfinished() const {
+    return start_ < pending_.size() || skip_ != Skip::None;
+}
+
 void TerminalInputDecoder::settle(Clock::time_point now) {
-    if (start_ >= pending_.size() || !unfinishedSince_) {
+    if (!unfinished() || !unfinishedSince_) {
         return;
     }
     int waited = millisecondsBetween(*unfinishedSince_, now);
@@ -37,19 +41,19 @@ void TerminalInputDecoder::settle(Clock::time_point now) {
             decode(true);
         }
     } else if (waited >= unfinishedWaitMs) {
-        start_ = pending_.size();
-    }
-    if (start_ >= pending_.size()) {
         pending_.clear();
         start_ = 0;
-        unfinishedSince_.reset();
-    } else {
+        skip_ = Skip::None;
+    }
+    if (unfinished()) {
         unfinishedSince_ = now;
+    } else {
+        unfinishedSince_.reset();
     }
 }
 
 int TerminalInputDecoder::settleWaitMs(Clock::time_point now) const {
-    if (start_ >= pending_.size() || !unfinishedSince_) {
+    if (!unfinished() || !unfinishedSince_) {
         return -1;
     }
     int wait = onlyKeysStartSo() ? escapeWaitMs : unfinishedWaitMs;
@@ -67,17 +71,23 @@ PlatformEvent TerminalInputDecoder::takeKey() {
 // anything longer that starts with Esc only a terminal sends.
 bool TerminalInputDecoder::onlyKeysStartSo() const {
     std::string_view rest = std::string_view(pending_).substr(start_);
-    return rest[0] != esc || rest.size() <= 2 || rest == "\x1b[[";
+    return skip_ == Skip::None && (rest[0] != esc || rest.size() <= 2 || rest == "\x1b[[");
 }
 
 void TerminalInputDecoder::decode(bool settled) {
     while (start_ < pending_.size()) {
         if (skip_ != Skip::None) {
-            skip();
+            if (!skip()) {
+                break;
+            }
             continue;
         }
         std::string_view rest = std::string_view(pending_).substr(start_);
-        if (std::size_t answer = readTerminalAnswer(rest, answers_)) {
+        TerminalAnswers found = answers_;
+        if (std::size_t answer = readTerminalAnswer(rest, found)) {
+            if (answer <= longestSequence) {
+                answers_ = found;
+            }
             start_ += answer;
             continue;
         }
@@ -92,7 +102,7 @@ void TerminalInputDecoder::decode(bool settled) {
             break;
         }
         start_ += input.length;
-        if (input.event) {
+        if (input.event && input.length <= longestSequence) {
             ++keysDecoded_;
             if (keys_.size() < heldKeyCapacity) {
                 keys_.push_back(*input.event);
@@ -103,28 +113,35 @@ void TerminalInputDecoder::decode(bool settled) {
     start_ = 0;
 }
 
-// Passes over the rest of an overlong sequence: a string up to its terminator (BEL, or the
-// Esc that starts ESC \), a control sequence up to its final byte.
-void TerminalInputDecoder::skip() {
+// Passes over the rest of an overlong sequence, ending where the sequence would have ended
+// had it come whole: a string at its terminator (BEL, ESC \, or an Esc that starts something
+// else), a control sequence after its final byte or before a byte it cannot hold. False when
+// it must wait for more bytes (an Esc at the end may start the terminator).
+bool TerminalInputDecoder::skip() {
     std::string_view rest = std::string_view(pending_).substr(start_);
     if (skip_ == Skip::String) {
         std::size_t end = rest.find_first_of("\a\x1b");
         if (end == std::string_view::npos) {
             start_ = pending_.size();
-            return;
+            return true;
         }
-        bool terminator = rest[end] == '\a' || (end + 1 < rest.size() && rest[end + 1] == '\\');
+        if (rest[end] == esc && end + 1 == rest.size()) {
+            start_ += end;
+            return false;
+        }
+        bool terminator = rest[end] == '\a' || rest[end + 1] == '\\';
         start_ += end + (rest[end] == '\a' ? 1 : terminator ? 2 : 0);
     } else {
         auto inside = [](char c) { return c >= 0x20 && c <= 0x3f; };
         std::size_t end = std::find_if_not(rest.begin(), rest.end(), inside) - rest.begin();
         if (end == rest.size()) {
             start_ = pending_.size();
-            return;
+            return true;
         }
         start_ += end + (rest[end] >= 0x40 && rest[end] <= 0x7e ? 1 : 0);
     }
     skip_ = Skip::None;
+    return true;
 }
 
 }  // namespace quarlow

@@ -29,7 +29,8 @@ public:
     // A longer sequence that has not ended after this long without a byte is the cut-off rest
     // of an answer: it is dropped, never typed.
     static constexpr int unfinishedWaitMs = 1000;
-    // A sequence longer than this is no key or answer of ours: it is passed over to its end.
+    // A sequence longer than this is no key or answer of ours: it is passed over to its end,
+    // the same whether it arrives whole or in parts.
     static constexpr std::size_t longestSequence = 4096;
 
     // Takes bytes that arrived at `now` and decodes everything complete in them.
@@ -53,8 +54,9 @@ private:
     enum class Skip { None, String, Control };
 
     void decode(bool settled);
-    void skip();
+    bool skip();
     void keep(const std::optional<PlatformEvent>& event);
+    bool unfinished() const;
     bool onlyKeysStartSo() const;
 
     std::string pending_;  // bytes not decoded yet: at most one unfinished sequence
