@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -90,7 +91,18 @@ void PtyGame::resize(int columns, int rows, int pixelWidth, int pixelHeight) {
 
 void PtyGame::type(std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t written = ::write(master_, bytes.data(), bytes.size());
+        pollfd ready{master_, POLLOUT, 0};
+        if (::poll(&ready, 1, 100) <= 0) {
+            // Nobody reads any more once the game has ended (looked at without reaping it).
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                    0 &&
+                info.si_pid == pid_) {
+                return;
+            }
+            continue;
+        }
+        ssize_t written = ::write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
         if (written <= 0) {
             return;
         }
