@@ -166,7 +166,7 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         platform.bell();
         EXPECT_EQ(terminal.takeThroughBell(), "");
         // One more pixel: braille sends that one cell, sixel the cells of the image under it,
-        // the graphics protocol the whole image once more.
+        // the graphics protocol that pixel written over the image.
         pixels[150 * screenWidth + 160] = white;
         platform.present(pixels);
         platform.bell();
@@ -181,7 +181,9 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
             EXPECT_NE(changed.find("\x1b[45;100H\x1bP0;1;0q\"1;1;20;20#"), std::string::npos);
             EXPECT_LT(changed.size(), first.size() / 4);
         } else {
-            EXPECT_NE(changed.find(c.picturePrefix), std::string::npos);
+            EXPECT_NE(changed.find("\x1b_Ga=f,i=1,r=1,"), std::string::npos);
+            EXPECT_NE(changed.find(",x=160,y=150,s=1,v=1,"), std::string::npos);
+            EXPECT_LT(changed.size(), first.size() / 4);
         }
         platform.closeDisplay();
     }

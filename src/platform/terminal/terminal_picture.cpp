@@ -4,8 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "console/screen.h"
-#include "platform/terminal/terminal_deflate.h"
 
 namespace quarlow {
 
@@ -268,33 +269,90 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
     return out;
 }
 
-std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
+namespace {
+
+// The region's pixels as RGB, zlib-compressed, in base64.
+std::string kittyData(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
     std::vector<std::uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (std::uint8_t colour : pixels) {
-        std::uint32_t value = paletteRgb[colour & 15];
-        rgb.push_back(static_cast<std::uint8_t>(value >> 16));
-        rgb.push_back(static_cast<std::uint8_t>(value >> 8));
-        rgb.push_back(static_cast<std::uint8_t>(value));
+    rgb.reserve(static_cast<std::size_t>(region.width) * region.height * 3);
+    for (int y = region.top; y < region.top + region.height; ++y) {
+        for (int x = region.left; x < region.left + region.width; ++x) {
+            std::uint32_t value = paletteRgb[pixels[y * region.stride + x] & 15];
+            rgb.push_back(static_cast<std::uint8_t>(value >> 16));
+            rgb.push_back(static_cast<std::uint8_t>(value >> 8));
+            rgb.push_back(static_cast<std::uint8_t>(value));
+        }
     }
-    std::string data = base64(zlibCompress(rgb, 3, screenWidth * 3));
-    // The terminal takes the data in chunks of at most 4096 bytes.
+    uLongf length = compressBound(static_cast<uLong>(rgb.size()));
+    std::string packed(length, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &length, rgb.data(),
+              static_cast<uLong>(rgb.size()), Z_BEST_COMPRESSION);
+    packed.resize(length);
+    return base64(packed);
+}
+
+// One command with its data in chunks of at most 4096 bytes, as the terminal takes them.
+std::string kittyCommand(std::string_view keys, std::string_view data) {
     constexpr std::size_t chunk = 4096;
     std::string out;
     for (std::size_t at = 0; at < data.size() || at == 0; at += chunk) {
         bool last = at + chunk >= data.size();
         out += "\x1b_G";
         if (at == 0) {
-            out += "a=T,f=24,o=z,s=" + std::to_string(screenWidth) +
-                   ",v=" + std::to_string(screenHeight) +
-                   ",i=1,p=1,q=2,C=1,c=" + std::to_string(layout.columns) +
-                   ",r=" + std::to_string(layout.rows) + ",";
+            out += keys;
+            out += ",";
         }
         out += last ? "m=0;" : "m=1;";
-        out += std::string_view(data).substr(at, chunk);
+        out += data.substr(at, std::min(chunk, data.size() - std::min(at, data.size())));
         out += "\x1b\\";
     }
     return out;
+}
+
+}  // namespace
+
+std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
+    std::string keys = "a=T,f=24,o=z,s=" + std::to_string(screenWidth) +
+                       ",v=" + std::to_string(screenHeight) +
+                       ",i=1,p=1,q=2,C=1,c=" + std::to_string(layout.columns) +
+                       ",r=" + std::to_string(layout.rows);
+    return kittyCommand(keys, kittyData(pixels, {screenWidth, 0, 0, screenWidth, screenHeight}));
+}
+
+std::string kittyPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
+    std::string keys = "a=f,i=1,r=1,f=24,o=z,q=2,x=" + std::to_string(region.left) +
+                       ",y=" + std::to_string(region.top) + ",s=" + std::to_string(region.width) +
+                       ",v=" + std::to_string(region.height);
+    return kittyCommand(keys, kittyData(pixels, region));
+}
+
+PictureRegion changedRegion(std::span<const std::uint8_t> before,
+                            std::span<const std::uint8_t> after) {
+    PictureRegion region{screenWidth, screenWidth, screenHeight, 0, 0};
+    int bottom = -1;
+    int right = -1;
+    for (int y = 0; y < screenHeight; ++y) {
+        const std::uint8_t* was = before.data() + y * screenWidth;
+        const std::uint8_t* now = after.data() + y * screenWidth;
+        if (std::memcmp(was, now, screenWidth) == 0) {
+            continue;
+        }
+        int left = static_cast<int>(std::mismatch(now, now + screenWidth, was).first - now);
+        int last = screenWidth - 1;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        region.top = std::min(region.top, y);
+        bottom = y;
+        region.left = std::min(region.left, left);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return {screenWidth, 0, 0, 0, 0};
+    }
+    region.width = right - region.left + 1;
+    region.height = bottom - region.top + 1;
+    return region;
 }
 
 }  // namespace quarlow

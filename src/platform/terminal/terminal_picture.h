@@ -71,9 +71,19 @@ struct PictureRegion {
 // every pixel is painted, black included. The cursor must stand where its top-left corner goes.
 std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region);
 
-// The screen as a graphics-protocol image (RGB, compressed) that the terminal scales onto the
-// layout's cells; each one replaces the one before. The cursor must stand at its top-left
+// The screen as a graphics-protocol image (RGB, zlib-compressed) that the terminal scales onto
+// the layout's cells; each one replaces the one before. The cursor must stand at its top-left
 // cell; it does not move.
 std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout);
+
+// The rectangle `region` of the screen (stride screenWidth) written over the same place of the
+// image that kittyImage put up, which shows the change where it stands. The cursor may be
+// anywhere.
+std::string kittyPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region);
+
+// The smallest rectangle of the screen that holds every pixel that differs between `before`
+// and `after`; width and height 0 when none does.
+PictureRegion changedRegion(std::span<const std::uint8_t> before,
+                            std::span<const std::uint8_t> after);
 
 }  // namespace quarlow

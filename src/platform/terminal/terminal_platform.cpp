@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -150,10 +151,16 @@ void TerminalPlatform::draw(bool everything) {
     } else if (picture_ == Picture::Sixel) {
         out = sixelUpdate(layout, fresh);
     } else if (fresh || pixels_ != shownPixels_) {
+        // Only the changed rectangle, unless it is most of the screen.
+        PictureRegion changed = fresh ? PictureRegion{} : changedRegion(shownPixels_, pixels_);
         if (fresh) {
             out = std::string(deleteImages) + std::string(clearBlack);
         }
-        out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
+        if (fresh || changed.width * changed.height * 2 > screenWidth * screenHeight) {
+            out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
+        } else {
+            out += kittyPatch(pixels_, changed);
+        }
         shownPixels_ = pixels_;
     }
     shownLayout_ = layout;
