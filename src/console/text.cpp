@@ -2,6 +2,7 @@
 
 #include "console/font.h"
 #include "console/screen.h"
+#include "console/text_grid.h"
 
 namespace quarlow {
 
@@ -21,6 +22,7 @@ void scrollTextArea() {
             setPixel(x, y, backgroundColour);
         }
     }
+    scrollCharacters(1, textAreaRows);
 }
 
 }  // namespace
@@ -35,6 +37,45 @@ void drawCharacter(int row, int column, std::uint8_t code) {
             setPixel(left + x, top + y, lit ? textColour : backgroundColour);
         }
     }
+    recordCharacter(row, column, code);
+}
+
+std::optional<ShownText> shownTextCell(int row, int column) {
+    std::optional<std::uint8_t> code = recordedCharacter(row, column);
+    if (!code) {
+        return std::nullopt;
+    }
+    // The pixel rows, each as eight bits of "text colour", and which rows are inverted.
+    const auto& glyph = glyphOf(*code);
+    int inverted = 0;  // bit y: row y of the cell shows the glyph inverted
+    for (int y = 0; y < cellSize; ++y) {
+        std::uint8_t plain = 0;
+        std::uint8_t inverse = 0;
+        for (int x = 0; x < cellSize; ++x) {
+            std::uint8_t pixel = pixelAt((column - 1) * cellSize + x, (row - 1) * cellSize + y);
+            bool lit = (glyph[y] >> (7 - x)) & 1;
+            plain |= (pixel == (lit ? textColour : backgroundColour)) << x;
+            inverse |= (pixel == ((lit ? textColour : backgroundColour) ^ textColour)) << x;
+        }
+        if (plain == 0xff) {
+            continue;
+        }
+        if (inverse != 0xff) {
+            return std::nullopt;
+        }
+        inverted |= 1 << y;
+    }
+    // An all-blank row reads both ways; the marks are the whole cell or its lower half.
+    if (inverted == 0) {
+        return ShownText{*code, TextMark::None};
+    }
+    if (inverted == 0xff) {
+        return ShownText{*code, TextMark::Whole};
+    }
+    if (inverted == 0xf0) {
+        return ShownText{*code, TextMark::LowerHalf};
+    }
+    return std::nullopt;
 }
 
 void putCharacter(std::uint8_t code) {
