@@ -25,6 +25,27 @@ void scrollTextArea() {
     scrollCharacters(1, textAreaRows);
 }
 
+// The line editor's mark over a cell where nothing was printed: the whole cell or its lower
+// half in the text colour, the rest in the background colour.
+std::optional<ShownText> shownMarkOnBlank(int row, int column) {
+    int upper = 0;  // rows 0..3 in the text colour
+    int lower = 0;
+    for (int y = 0; y < cellSize; ++y) {
+        for (int x = 0; x < cellSize; ++x) {
+            std::uint8_t pixel = pixelAt((column - 1) * cellSize + x, (row - 1) * cellSize + y);
+            if (pixel != textColour && pixel != backgroundColour) {
+                return std::nullopt;
+            }
+            (y < cellSize / 2 ? upper : lower) += pixel == textColour;
+        }
+    }
+    constexpr int half = cellSize * cellSize / 2;
+    if (lower == half && (upper == half || upper == 0)) {
+        return ShownText{' ', upper == half ? TextMark::Whole : TextMark::LowerHalf};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void drawCharacter(int row, int column, std::uint8_t code) {
@@ -41,9 +62,10 @@ void drawCharacter(int row, int column, std::uint8_t code) {
 }
 
 std::optional<ShownText> shownTextCell(int row, int column) {
+    // Where nothing was printed, the line editor's mark may still stand on a blank.
     std::optional<std::uint8_t> code = recordedCharacter(row, column);
     if (!code) {
-        return std::nullopt;
+        return shownMarkOnBlank(row, column);
     }
     // The pixel rows, each as eight bits of "text colour", and which rows are inverted.
     const auto& glyph = glyphOf(*code);

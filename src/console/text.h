@@ -26,7 +26,8 @@ struct ShownText {
 // The character printed or typed at (row 1..25, column 1..40) as the screen shows it now, for
 // back ends that show text as text: none when nothing was printed there since the screen was
 // last cleared, or when the cell has been drawn over since (its pixels no longer show that
-// character, plain or marked). Scrolling the text area moves the characters with it.
+// character, plain or marked). Scrolling the text area moves the characters with it. A cell
+// where nothing was printed that shows just the mark reads as a marked blank.
 std::optional<ShownText> shownTextCell(int row, int column);
 
 // Draws one character at the text cursor as printing does (wrapping from column 41 first)

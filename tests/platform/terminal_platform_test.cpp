@@ -30,6 +30,11 @@ namespace {
 class FakeTerminal {
 public:
     FakeTerminal(int columns, int rows, std::string answers) : answers_(std::move(answers)) {
+        // A terminal that shows braille, whatever the tests were started from.
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("LANG", "C.UTF-8", 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_CTYPE");
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         EXPECT_GE(master_, 0);
         EXPECT_EQ(::grantpt(master_), 0);
@@ -282,9 +287,9 @@ TEST(TerminalPlatform, ResizeRedrawsAtOnce) {
     EXPECT_FALSE(platform.pollEvent().has_value());
     platform.bell();
     std::string redraw = terminal.takeThroughBell();
-    // Cleared, then the line again at half size: rows 1..24 of 76 columns, centred.
+    // Cleared, then the line again at the size that fits: 64 x 24 cells at 4:3, centred.
     EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
-    EXPECT_NE(redraw.find("\x1b[13;5H"), std::string::npos) << redraw;
+    EXPECT_NE(redraw.find("\x1b[13;11H"), std::string::npos) << redraw;
     platform.closeDisplay();
 }
 

@@ -12,24 +12,6 @@ namespace quarlow {
 
 namespace {
 
-// The bit of each dot of a braille cell, by dot row and dot column.
-constexpr std::uint8_t brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
-
-void appendCell(std::string& out, std::uint8_t dots) {
-    if (dots == 0) {
-        out.push_back(' ');
-        return;
-    }
-    // U+2800 + dots in UTF-8.
-    out.push_back(static_cast<char>(0xe2));
-    out.push_back(static_cast<char>(0xa0 | (dots >> 6)));
-    out.push_back(static_cast<char>(0x80 | (dots & 0x3f)));
-}
-
-void appendMove(std::string& out, int row, int column) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 constexpr std::string_view base64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -53,74 +35,6 @@ std::string base64(std::string_view data) {
 }
 
 }  // namespace
-
-PictureLayout brailleLayout(int terminalColumns, int terminalRows) {
-    PictureLayout layout;
-    layout.columns = brailleFullColumns;
-    layout.rows = brailleFullRows;
-    if (terminalColumns < brailleFullColumns || terminalRows < brailleFullRows) {
-        // The same shrink in both directions: whichever side is short decides.
-        if (terminalColumns * brailleFullRows < terminalRows * brailleFullColumns) {
-            layout.columns = terminalColumns;
-            layout.rows = terminalColumns * brailleFullRows / brailleFullColumns;
-        } else {
-            layout.rows = terminalRows;
-            layout.columns = terminalRows * brailleFullColumns / brailleFullRows;
-        }
-    }
-    layout.columns = std::max(1, layout.columns);
-    layout.rows = std::max(1, layout.rows);
-    layout.left = std::max(0, (terminalColumns - layout.columns) / 2);
-    layout.top = std::max(0, (terminalRows - layout.rows) / 2);
-    layout.width = layout.columns * 2;
-    layout.height = layout.rows * 4;
-    return layout;
-}
-
-std::vector<std::uint8_t> brailleCells(std::span<const std::uint8_t> pixels, int columns,
-                                       int rows) {
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns) * rows, 0);
-    int dotsWide = columns * 2;
-    int dotsHigh = rows * 4;
-    for (int y = 0; y < screenHeight; ++y) {
-        int dotY = y * dotsHigh / screenHeight;
-        for (int x = 0; x < screenWidth; ++x) {
-            if (pixels[y * screenWidth + x] == black) {
-                continue;
-            }
-            int dotX = x * dotsWide / screenWidth;
-            cells[(dotY / 4) * columns + dotX / 2] |= brailleBit[dotY % 4][dotX % 2];
-        }
-    }
-    return cells;
-}
-
-std::string brailleUpdate(const std::vector<std::uint8_t>& before,
-                          const std::vector<std::uint8_t>& after, const PictureLayout& layout) {
-    // A gap of unchanged cells this short is cheaper to write again than to jump over.
-    constexpr int shortGap = 3;
-    std::string out;
-    for (int row = 0; row < layout.rows; ++row) {
-        int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
-        for (int column = 0; column < layout.columns; ++column) {
-            std::size_t at = static_cast<std::size_t>(row) * layout.columns + column;
-            if (before[at] == after[at]) {
-                continue;
-            }
-            if (cursor >= 0 && column >= cursor && column - cursor <= shortGap) {
-                for (int skipped = cursor; skipped < column; ++skipped) {
-                    appendCell(out,
-                               after[static_cast<std::size_t>(row) * layout.columns + skipped]);
-                }
-            } else {
-                appendMove(out, layout.top + row, layout.left + column);
-            }
-            appendCell(out, after[at]);
-            cursor = column + 1;
-        }
-    }
-    return out;
-}
 
 bool plausibleCellSize(long long cellWidth, long long cellHeight) {
     return cellWidth >= 1 && cellWidth <= largestCellWidth && cellHeight >= 1 &&

@@ -7,8 +7,9 @@
 
 namespace quarlow {
 
-// Where the picture stands on the terminal: its size in pixels (for images), the character
-// cells it covers and the cell offset of its top-left corner (0-based).
+// Where the picture stands on the terminal: its size in pixels (for images; in dots for
+// pictures drawn in character cells), the character cells it covers and the cell offset of
+// its top-left corner (0-based).
 struct PictureLayout {
     int width = 0;
     int height = 0;
@@ -18,24 +19,6 @@ struct PictureLayout {
     int top = 0;
     friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
-
-// Braille: each character cell shows 2 x 4 dots, so the whole screen takes 160 x 50 cells.
-// On a smaller terminal the cells are fewer (the picture keeps its proportions); on a larger
-// one the picture is centred.
-constexpr int brailleFullColumns = 160;
-constexpr int brailleFullRows = 50;
-PictureLayout brailleLayout(int terminalColumns, int terminalRows);
-
-// The dots of each cell (bit set: dot lit), row by row, for the screen drawn into
-// columns x rows cells. Each screen pixel falls on exactly one dot, and a dot is lit when any
-// pixel on it is not black, so scaling down never loses a lit pixel.
-std::vector<std::uint8_t> brailleCells(std::span<const std::uint8_t> pixels, int columns, int rows);
-
-// The bytes that turn the cells `before` into `after` on a terminal showing them at `layout`:
-// cursor moves and the cells that changed (nothing when they are equal). To draw from a
-// cleared terminal, pass `before` all zero.
-std::string brailleUpdate(const std::vector<std::uint8_t>& before,
-                          const std::vector<std::uint8_t>& after, const PictureLayout& layout);
 
 // The largest cell a terminal's answer or window size is believed for; beyond it the cell
 // size counts as not told.

@@ -79,7 +79,18 @@ bool TerminalPlatform::openDisplay() {
     } else if (answers_.sixel) {
         picture_ = Picture::Sixel;
     } else {
-        picture_ = Picture::Braille;
+        switch (cellKindFor(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                            std::getenv("LANG"))) {
+            case CellKind::Braille:
+                picture_ = Picture::Braille;
+                break;
+            case CellKind::HalfBlock:
+                picture_ = Picture::HalfBlock;
+                break;
+            case CellKind::Ascii:
+                picture_ = Picture::Ascii;
+                break;
+        }
     }
     restore += leaveScreen;
     setTerminalRestore(restore);
@@ -128,6 +139,13 @@ void TerminalPlatform::measure() {
 
 void TerminalPlatform::present(std::span<const std::uint8_t> pixels) {
     pixels_.assign(pixels.begin(), pixels.end());
+    if (cellKind()) {
+        for (int row = 0; row < textRows; ++row) {
+            for (int column = 0; column < textColumns; ++column) {
+                text_[row * textColumns + column] = shownTextCell(row + 1, column + 1);
+            }
+        }
+    }
     draw(false);
 }
 
@@ -135,19 +153,20 @@ void TerminalPlatform::draw(bool everything) {
     if (!open_ || pixels_.empty()) {
         return;
     }
-    PictureLayout layout = picture_ == Picture::Braille
-                               ? brailleLayout(columns_, rows_)
-                               : imageLayout(columns_, rows_, cellWidth_, cellHeight_);
+    std::optional<CellKind> cells = cellKind();
+    PictureLayout layout = cells ? cellLayout(*cells, columns_, rows_, cellWidth_, cellHeight_)
+                                 : imageLayout(columns_, rows_, cellWidth_, cellHeight_);
     bool fresh = everything || !drawn_ || !(layout == shownLayout_);
     std::string out;
-    if (picture_ == Picture::Braille) {
-        std::vector<std::uint8_t> cells = brailleCells(pixels_, layout.columns, layout.rows);
-        if (fresh) {
+    if (cells) {
+        std::vector<TerminalCell> frame =
+            cellFrame(pixels_, text_, *cells, layout, columns_, rows_);
+        if (fresh || frame.size() != shownFrame_.size()) {
             out = clearBlack;
-            shownCells_.assign(cells.size(), 0);
+            shownFrame_.assign(frame.size(), TerminalCell{});
         }
-        out += brailleUpdate(shownCells_, cells, layout);
-        shownCells_ = std::move(cells);
+        out += cellUpdate(shownFrame_, frame, columns_);
+        shownFrame_ = std::move(frame);
     } else if (picture_ == Picture::Sixel) {
         out = sixelUpdate(layout, fresh);
     } else if (fresh || pixels_ != shownPixels_) {
@@ -313,6 +332,19 @@ PlatformEvent TerminalPlatform::waitEvent() {
         if (input_.keysDecoded() != decoded && !queueHasRoom()) {
             return PlatformEvent::keyDown(std::nullopt);
         }
+    }
+}
+
+std::optional<CellKind> TerminalPlatform::cellKind() const {
+    switch (picture_) {
+        case Picture::Braille:
+            return CellKind::Braille;
+        case Picture::HalfBlock:
+            return CellKind::HalfBlock;
+        case Picture::Ascii:
+            return CellKind::Ascii;
+        default:
+            return std::nullopt;
     }
 }
 

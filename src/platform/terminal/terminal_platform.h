@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_picture.h"
@@ -15,16 +17,18 @@ namespace quarlow {
 
 // The console on the text terminal the game was started from. Opening the display asks the
 // terminal what it can do (with a short time-out) and shows the screen with the best of it:
-// an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise braille
-// cells, white on black. Only what changed is sent again (braille cells, the changed cells of
-// a sixel image, a whole graphics-protocol image); a resize redraws at once. Keys come
+// an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise character
+// cells (braille, or half blocks or ASCII where braille cannot be shown, see cellKindFor),
+// white on black, with the console's text as the terminal's own characters. Only what changed
+// is sent again (the cells, the changed cells of a sixel image, the changed rectangle of a
+// graphics-protocol image); a resize redraws at once. Keys come
 // from the progressive keyboard protocol where the terminal speaks it (modifier keys alone
 // are key-downs, releases are not), otherwise each key that arrives is one key-down.
 // Closing the display, ending the process, the quit signals and the crash signals all give
 // the terminal back as it was found.
 class TerminalPlatform : public Platform {
 public:
-    enum class Picture { Braille, Sixel, Kitty };
+    enum class Picture { Braille, HalfBlock, Ascii, Sixel, Kitty };
 
     // Plays on the terminal at `input` and `output`; `error` is where writeError goes once
     // the terminal has been given back.
@@ -50,6 +54,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void askTerminal();
+    std::optional<CellKind> cellKind() const;
     void measure();
     void draw(bool everything);
     std::string sixelUpdate(const PictureLayout& layout, bool fresh);
@@ -75,7 +80,8 @@ private:
     std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
     std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
     std::vector<std::uint8_t> scaled_;       // the sixel image being drawn
-    std::vector<std::uint8_t> shownCells_;   // the braille cells on the terminal
+    std::array<std::optional<ShownText>, textColumns * textRows> text_{};  // as last presented
+    std::vector<TerminalCell> shownFrame_;  // the character cells on the terminal
     PictureLayout shownLayout_;
     bool drawn_ = false;
     TerminalInputDecoder input_;
