@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +36,7 @@ PtyGame::PtyGame(int columns, int rows, Answerer answerer) : answerer_(std::move
     char pattern[] = "/tmp/quarlow-pty-XXXXXX";
     folder_ = ::mkdtemp(pattern);
     std::filesystem::copy(QUARLOW_SOURCE_DIR "/MAZES", folder_ + "/MAZES");
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     EXPECT_GE(master_, 0);
     ::grantpt(master_);
     ::unlockpt(master_);
@@ -56,6 +56,8 @@ PtyGame::PtyGame(int columns, int rows, Answerer answerer) : answerer_(std::move
         }
         rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
+        // No display of any kind: the game takes the terminal.
+        ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("TERM", "xterm-256color", 1);
@@ -91,22 +93,23 @@ void PtyGame::resize(int columns, int rows, int pixelWidth, int pixelHeight) {
 
 void PtyGame::type(std::string_view bytes) {
     while (!bytes.empty()) {
-        pollfd ready{master_, POLLOUT, 0};
-        if (::poll(&ready, 1, 100) <= 0) {
-            // Nobody reads any more once the game has ended (looked at without reaping it).
-            siginfo_t info{};
-            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) ==
-                    0 &&
-                info.si_pid == pid_) {
-                return;
-            }
+        ssize_t written = ::write(master_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
         }
-        ssize_t written = ::write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
-        if (written <= 0) {
+        if (written < 0 && errno != EAGAIN && errno != EINTR) {
             return;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        // Full: wait for room, unless the game has ended (looked at without reaping it) and
+        // nobody will read any more.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid_) {
+            return;
+        }
+        pollfd ready{master_, POLLOUT, 0};
+        ::poll(&ready, 1, 100);
     }
 }
 
