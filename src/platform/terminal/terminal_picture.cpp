@@ -111,13 +111,12 @@ std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int
 std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region) {
     int width = region.width;
     int height = region.height;
-    auto at = [&](int x, int y) {
-        return scaled[static_cast<std::size_t>(region.top + y) * region.stride + region.left + x];
-    };
     std::array<bool, 16> used{};
     for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row =
+            scaled.data() + static_cast<std::size_t>(region.top + y) * region.stride + region.left;
         for (int x = 0; x < width; ++x) {
-            used[at(x, y) & 15] = true;
+            used[row[x] & 15] = true;
         }
     }
     std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
@@ -131,13 +130,25 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
                    percent(0);
         }
     }
-    std::vector<char> line(width);
+    // Per colour, the sixel of each column of the band (bit r: row r has that colour), built
+    // in one pass over the band's pixels.
+    std::array<std::vector<std::uint8_t>, 16> sixels;
+    for (int colour = 0; colour < 16; ++colour) {
+        if (used[colour]) {
+            sixels[colour].assign(static_cast<std::size_t>(width), 0);
+        }
+    }
     for (int bandTop = 0; bandTop < height; bandTop += 6) {
         int bandRows = std::min(6, height - bandTop);
         std::array<bool, 16> inBand{};
-        for (int y = bandTop; y < bandTop + bandRows; ++y) {
+        for (int r = 0; r < bandRows; ++r) {
+            const std::uint8_t* row =
+                scaled.data() + static_cast<std::size_t>(region.top + bandTop + r) * region.stride +
+                region.left;
             for (int x = 0; x < width; ++x) {
-                inBand[at(x, y) & 15] = true;
+                int colour = row[x] & 15;
+                sixels[colour][x] |= static_cast<std::uint8_t>(1 << r);
+                inBand[colour] = true;
             }
         }
         bool firstColour = true;
@@ -145,18 +156,10 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
             if (!inBand[colour]) {
                 continue;
             }
-            int lastUsed = -1;
-            for (int x = 0; x < width; ++x) {
-                int bits = 0;
-                for (int r = 0; r < bandRows; ++r) {
-                    if (at(x, bandTop + r) == colour) {
-                        bits |= 1 << r;
-                    }
-                }
-                line[x] = static_cast<char>(63 + bits);
-                if (bits != 0) {
-                    lastUsed = x;
-                }
+            std::vector<std::uint8_t>& line = sixels[colour];
+            int lastUsed = width - 1;
+            while (lastUsed >= 0 && line[lastUsed] == 0) {
+                --lastUsed;
             }
             out += firstColour ? "#" : "$#";
             out += std::to_string(colour);
@@ -167,13 +170,15 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
                 while (x + run <= lastUsed && line[x + run] == line[x]) {
                     ++run;
                 }
+                char sixel = static_cast<char>(63 + line[x]);
                 if (run >= 4) {
-                    out += "!" + std::to_string(run) + line[x];
+                    out += "!" + std::to_string(run) + sixel;
                 } else {
-                    out.append(run, line[x]);
+                    out.append(run, sixel);
                 }
                 x += run;
             }
+            std::fill(line.begin(), line.end(), 0);
         }
         if (bandTop + 6 < height) {
             out += "-";
