@@ -21,6 +21,13 @@
 #include "console/scan_codes.h"
 #include "console/screen.h"
 
+#if defined(__has_feature)
+#if __has_feature(undefined_behavior_sanitizer)
+extern "C" void __ubsan_on_report();
+#define QUARLOW_TEST_UBSAN_HOOK 1
+#endif
+#endif
+
 namespace quarlow {
 
 namespace {
@@ -192,6 +199,27 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         }
         platform.closeDisplay();
     }
+}
+
+// In a build with UndefinedBehaviorSanitizer its report hook (called before a report is
+// printed) gives the terminal back, so that the report stands on the main screen.
+TEST(TerminalPlatform, ASanitizerReportGivesTheTerminalBackFirst) {
+#if !defined(QUARLOW_TEST_UBSAN_HOOK)
+    GTEST_SKIP() << "only in a build with UndefinedBehaviorSanitizer";
+#else
+    FakeTerminal terminal(80, 24, std::string(plainTerminal));
+    termios before{};
+    ASSERT_EQ(::tcgetattr(terminal.slave, &before), 0);
+    TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
+    ASSERT_TRUE(platform.openDisplay());
+    __ubsan_on_report();
+    termios after{};
+    ::tcgetattr(terminal.slave, &after);
+    EXPECT_TRUE(sameSettings(before, after));
+    ASSERT_EQ(::write(terminal.slave, "\a", 1), 1);
+    EXPECT_NE(terminal.takeThroughBell().find("\x1b[?1049l"), std::string::npos);
+    platform.closeDisplay();
+#endif
 }
 
 TEST(TerminalPlatform, GivesTheTerminalBackAsItWasFound) {

@@ -82,8 +82,12 @@ TEST(HostileTerminal, AbsurdSizesKeepThePictureCapped) {
         if (c.resizeColumns > 0) {
             std::size_t before = game.output().size();
             game.resize(c.resizeColumns, c.resizeRows, 0, 0);
-            ASSERT_TRUE(game.waitQuiet(300ms, 60s));
+            // The frame may take a while to come in the sanitizer build.
+            for (int i = 0; i < 600 && game.output().size() == before; ++i) {
+                std::this_thread::sleep_for(100ms);
+            }
             EXPECT_GT(game.output().size(), before) << "no frame after the resize";
+            ASSERT_TRUE(game.waitQuiet(300ms, 60s));
         }
         EXPECT_LT(game.peakKiB(), 256 * 1024);
         ::kill(game.pid(), SIGTERM);
