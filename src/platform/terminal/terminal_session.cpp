@@ -142,12 +142,15 @@ void giveBackForGood() {
     }
 }
 
-// The terminal back, then the signal again with the action it had before the session (the
-// default, or a sanitizer's report): it is taken as soon as this handler returns, so the
-// process ends the way the signal would have ended it.
+// The terminal back, then the signal again with its default action: it is taken as soon as
+// this handler returns (a fault happens again), so the process ends the way the signal would
+// have ended it.
 void onFatal(int signal) {
     giveBackForGood();
-    ::sigaction(signal, &previous[signal], nullptr);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
     ::raise(signal);
 }
 
