@@ -1,10 +1,12 @@
-// The real game on a pseudo-terminal that behaves badly: signals of every kind, answers that
-// claim absurd sizes or arrive late and in pieces, bursts of input, and a terminal that stops
-// reading. Whatever happens the game goes on or ends as asked, and gives the terminal back.
+// The real game on a pseudo-terminal that behaves badly or can show little: signals of every
+// kind, answers that claim absurd sizes or arrive late and in pieces, bursts of input, a
+// terminal that stops reading, and terminals without braille. Whatever happens the game goes
+// on or ends as asked, and gives the terminal back.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -174,6 +176,36 @@ TEST(HostileTerminal, APasteOf255CharactersArrivesWhole) {
     ASSERT_FALSE(game.waitEnd(0s)) << "the maze was not found: the paste lost characters";
     game.type("q");
     expectEndsWith(game, 0);
+}
+
+// Where braille cannot be shown the picture falls back: half blocks on the Linux text console,
+// plain ASCII in a locale without UTF-8; the text reads as text either way.
+TEST(HostileTerminal, TerminalsWithoutBrailleGetTheirFallback) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> environment;
+        bool asciiOnly;
+    };
+    const Case cases[] = {
+        {"TERM=linux", {{"TERM", "linux"}}, false},
+        {"LC_ALL=C", {{"LC_ALL", "C"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyGame game(80, 24, answerWith(plainAnswers), c.environment);
+        playTutorial(game);
+        std::string written = game.output();
+        EXPECT_NE(written.find("Quarlow v0.20b"), std::string::npos);
+        EXPECT_EQ(written.find("\xe2\xa0"), std::string::npos) << "braille in the picture";
+        bool ascii = std::none_of(written.begin(), written.end(),
+                                  [](char byte) { return (byte & 0x80) != 0; });
+        EXPECT_EQ(ascii, c.asciiOnly);
+        if (!c.asciiOnly) {
+            EXPECT_NE(written.find("\xe2\x96\x80"), std::string::npos) << "no upper half block";
+        }
+        game.type("q");
+        expectEndsWith(game, 0);
+    }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ PtyGame::Answerer answerWith(std::string_view answers) {
     return [text = std::string(answers)](PtyGame& game) { game.answer(text); };
 }
 
-PtyGame::PtyGame(int columns, int rows, Answerer answerer) : answerer_(std::move(answerer)) {
+PtyGame::PtyGame(int columns, int rows, Answerer answerer,
+                 std::vector<std::pair<std::string, std::string>> environment)
+    : answerer_(std::move(answerer)) {
     char pattern[] = "/tmp/quarlow-pty-XXXXXX";
     folder_ = ::mkdtemp(pattern);
     std::filesystem::copy(QUARLOW_SOURCE_DIR "/MAZES", folder_ + "/MAZES");
@@ -62,6 +64,9 @@ PtyGame::PtyGame(int columns, int rows, Answerer answerer) : answerer_(std::move
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("LANG", "C.UTF-8", 1);
+        for (const auto& [name, value] : environment) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
         // QUARLOW_GAME runs another build of the game, e.g. an older one to show a fault.
         const char* program = std::getenv("QUARLOW_GAME");
         std::string path = program ? program : QUARLOW_BINARY_DIR "/quarlow";

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace quarlow {
 
@@ -23,7 +25,10 @@ public:
     // query); it answers with answer() as a terminal would, at once or late or in parts.
     using Answerer = std::function<void(PtyGame&)>;
 
-    PtyGame(int columns, int rows, Answerer answerer);
+    // `environment` is set for the game on top of the usual (TERM=xterm-256color,
+    // LANG=C.UTF-8, no display).
+    PtyGame(int columns, int rows, Answerer answerer,
+            std::vector<std::pair<std::string, std::string>> environment = {});
     ~PtyGame();
 
     // Sets the terminal's size in cells and pixels (the game gets SIGWINCH).
