@@ -134,8 +134,9 @@ TEST(TerminalCells, EveryLitPixelKeepsItsDots) {
                           {CellKind::Ascii, 100, 40}};
     for (const Case& c : cases) {
         PictureLayout layout = cellLayout(c.kind, c.columns, c.rows, 8, 16);
-        for (int y = 0; y < screenHeight; y += 13) {
-            for (int x = 0; x < screenWidth; x += 11) {
+        // Steps prime to every scale's period, so that pixels fall on every place in a cell.
+        for (int y = 0; y < screenHeight; y += 17) {
+            for (int x = 0; x < screenWidth; x += 23) {
                 SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + " on " +
                              std::to_string(c.columns) + "x" + std::to_string(c.rows));
                 Pixels pixels = blankScreen();
