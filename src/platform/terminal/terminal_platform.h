@@ -23,9 +23,13 @@ namespace quarlow {
 // is sent again (the cells, the changed cells of a sixel image, the changed rectangle of a
 // graphics-protocol image); a resize redraws at once. Keys come
 // from the progressive keyboard protocol where the terminal speaks it (modifier keys alone
-// are key-downs, releases are not), otherwise each key that arrives is one key-down.
-// Closing the display, ending the process, the quit signals and the crash signals all give
-// the terminal back as it was found.
+// are key-downs, releases are not), otherwise each key that arrives is one key-down. Keys
+// that arrive while the console's queue is full wait here (see TerminalInputDecoder) and come
+// as it has room; waitEvent then ends on a new key-down only, reported without an entry, as
+// its keys wait behind the others. The terminal's answers are never keys. Closing the display,
+// ending the process, the quit signals and every signal that ends the process give the
+// terminal back as it was found; a quit signal takes effect even while the terminal reads
+// nothing of what is written.
 class TerminalPlatform : public Platform {
 public:
     enum class Picture { Braille, HalfBlock, Ascii, Sixel, Kitty };
