@@ -6,7 +6,6 @@ set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-"$QUARLOW_SOURCE_DIR/scripts/deps" desktop-file-utils appstream
 app=org.quarlow.Quarlow
 
 # Characters that the desktop entry's Exec key must escape, and a blank.
