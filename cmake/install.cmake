@@ -17,21 +17,14 @@ file(RELATIVE_PATH QUARLOW_MAZES_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${QUARLOW_DA
 configure_file(${CMAKE_SOURCE_DIR}/src/game/quarlow-play.in ${CMAKE_BINARY_DIR}/quarlow-play @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/quarlow-play DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The desktop entry names the launcher by its full path, known only when installing. The path
-# is quoted and escaped as the desktop entry's Exec key asks, whatever characters the prefix has.
+# The desktop entry names the launcher by its full path, known only when installing.
 install(CODE "
-    set(launcher \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quarlow-play\")
-    string(REPLACE \"\\\\\" \"\\\\\\\\\\\\\\\\\" launcher \"\${launcher}\")
-    foreach(special \"\\\"\" \"`\" \"\\$\")
-        string(REPLACE \"\${special}\" \"\\\\\\\\\${special}\" launcher \"\${launcher}\")
-    endforeach()
-    string(REPLACE \"%\" \"%%\" launcher \"\${launcher}\")
-    set(QUARLOW_LAUNCHER \"\\\"\${launcher}\\\"\")
-    configure_file(${CMAKE_SOURCE_DIR}/data/applications/${QUARLOW_APP_ID}.desktop.in
-                   ${CMAKE_BINARY_DIR}/install/${QUARLOW_APP_ID}.desktop @ONLY)
-    file(INSTALL ${CMAKE_BINARY_DIR}/install/${QUARLOW_APP_ID}.desktop
-         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    set(QUARLOW_ENTRY_TEMPLATE [[${CMAKE_SOURCE_DIR}/data/applications/${QUARLOW_APP_ID}.desktop.in]])
+    set(QUARLOW_ENTRY_WORK [[${CMAKE_BINARY_DIR}/install]])
+    set(QUARLOW_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+    set(QUARLOW_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
 ")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_desktop_entry.cmake)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/data/metainfo/${QUARLOW_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
