@@ -18,6 +18,11 @@ deb=("$work"/package/quarlow_*.deb)
 [ -f "${deb[0]}" ] || fail "no package built"
 dpkg-deb -f "${deb[0]}" Depends | grep -q libsdl2 || fail "the package does not depend on SDL"
 
+# dpkg would take over (and then remove) files of an install made without it.
+while read -r path; do
+    [ -d "$path" ] || [ ! -e "$path" ] || skip "$path exists already; this test leaves it alone"
+done < <(dpkg-deb --fsys-tarfile "${deb[0]}" | tar -t | sed 's/^\.//')
+
 removed=0
 remove() { [ "$removed" = 1 ] || dpkg -r quarlow >/dev/null || true; cleanup; }
 trap remove EXIT
