@@ -38,9 +38,10 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
         key = cellKey(target);
     } catch (const Failure&) {
         report(file, fieldOffset(record, field), ReportKind::error,
-               "the " + what + " \"" + fieldShown(*record.item, field) +
+               "the " + what + " \"" + fieldShown(record.item, field) +
                    "\" cannot be made a cell key: the game stops with " + notFoundMessage +
-                   " when it looks that cell up from cell " + record.key);
+                   " when it looks that cell up from cell " + record.key,
+               "write a cell number from 000 to 999");
         return std::nullopt;
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -50,7 +51,8 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
     }
     report(file, fieldOffset(record, field), ReportKind::warning,
            "the " + what + " leads to cell " + key +
-               ", which has no record: " + standInFor(file, target));
+               ", which has no record: " + standInFor(file, target),
+           "add a record " + key + ": or mend the " + what);
     return std::nullopt;
 }
 
@@ -96,15 +98,18 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                     report(file, fieldOffset(record, opening.field), ReportKind::warning,
                            std::string("the ") + opening.name + " in the " + sideNames[side] +
                                " wall can never be used: that wall leads on to cell " +
-                               fieldShown(*record.item, linkField[side]));
+                               fieldShown(record.item, linkField[side]),
+                           std::string("put the ") + opening.name +
+                               " in a closed wall or close this one with 000");
                 }
             }
             if (!onWall && opening.side != 0) {
                 report(file, fieldOffset(record, opening.field), ReportKind::warning,
                        std::string("the ") + opening.name + " side " +
-                           fieldShown(*record.item, opening.field) +
+                           fieldShown(record.item, opening.field) +
                            " is no wall (1 north, 2 west, 3 south, 4 east, 0 none): the " +
-                           opening.name + " can never be used");
+                           opening.name + " can never be used",
+                       "write 1, 2, 3, 4 or 0");
             }
             if (onWall && opening.field == doorSideField) {
                 checkTarget(file, records, record, doorTargetField, fields.doorTarget, "door");

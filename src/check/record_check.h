@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check/checked_file.h"
+#include "check/line_structure_check.h"
 #include "maze/cell_record.h"
 
 namespace quarlow {
@@ -22,9 +24,14 @@ inline constexpr int exitSideField = 6;
 struct UsedRecord {
     std::string key;
     int cell = 0;
-    const MazeItem* item = nullptr;
+    MazeItem item;
     std::uint64_t start = 0;           // where its text begins in the file
     std::optional<CellRecord> fields;  // none when reading its fields fails
+    // Where the line first leaves the fixed shape of a record, its report and the line as it
+    // was likely meant (empty when no guess fits); shapeReport is -1 for a well-formed line.
+    std::uint64_t shapeBreak = 0;
+    int shapeReport = -1;
+    std::string intendedText;
 };
 
 // Where a field of the record begins in the file.
@@ -36,8 +43,23 @@ std::string fieldShown(const MazeItem& item, int field);
 // the search passes, or it stops when that lookup fails. Said as the end of a message.
 std::string standInFor(CheckedFile& file, CellId cell);
 
-// The items that lookups find: records by key, keys without their zeros, duplicates, commas
-// that cut a record, and fields that make the lookup fail.
-std::vector<UsedRecord> collectRecords(CheckedFile& file);
+// The items that lookups find: records by key, their shape, keys without their zeros,
+// duplicates, commas that cut a record or a note line, and fields that make the lookup fail.
+// Items are given in file order, the header aside; finish() after the last one.
+struct RecordCheck {
+    void onItem(CheckedFile& file, const MazeItem& item, const LineStructureCheck& lines);
+    void finish(CheckedFile& file);
+
+    std::vector<UsedRecord> records;
+
+private:
+    void checkShape(CheckedFile& file, UsedRecord& record, bool cutByComma);
+    void settleComma(CheckedFile& file, const MazeItem* next, const LineStructureCheck& lines);
+    std::map<std::string, std::uint64_t> firstLine;
+    // A comma that ends a note item, waiting for the item after it.
+    std::optional<std::uint64_t> noteComma;
+    bool noteCommaFollowsComma = false;
+    bool previousEndsInComma = false;
+};
 
 }  // namespace quarlow
