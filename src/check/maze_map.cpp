@@ -240,9 +240,9 @@ std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool dr
                 int doorTarget = targetOf(fields.doorTarget);
                 doors += "<line " + line + " stroke=\"#2060d0\" stroke-width=\"5\" data-door=\"" +
                          checked.key + "\"/>\n<text x=\"" + num((x1 + x2) / 2 - 10) + "\" y=\"" +
-                         num((y1 + y2) / 2 + (side == 1   ? 10
-                                              : side == 3 ? -4
-                                                          : 4)) +
+                         num(side == 1   ? y + 22
+                             : side == 3 ? y + cellSize - 4
+                                         : (y1 + y2) / 2 + 4) +
                          "\" font-size=\"9\" fill=\"#2060d0\">&#8594;" +
                          (doorTarget ? map.cells.count(doorTarget) ? map.cells[doorTarget]->key
                                                                    : std::to_string(doorTarget)
@@ -320,8 +320,9 @@ std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool dr
            num(width) + "\" height=\"" + num(height) + "\" viewBox=\"0 0 " + num(width) + " " +
            num(height) + "\" font-family=\"sans-serif\">\n<title>" + escaped(title) +
            "</title>\n<desc>" + summary +
-           "</desc>\n<defs><marker id=\"arrow\" markerWidth=\"8\" markerHeight=\"8\" refX=\"7\" "
-           "refY=\"4\" orient=\"auto\"><path d=\"M0,0 L8,4 L0,8 z\" fill=\"#c03030\"/></marker>"
+           "</desc>\n<defs><marker id=\"arrow\" markerUnits=\"userSpaceOnUse\" markerWidth=\"10\" "
+           "markerHeight=\"10\" refX=\"9\" refY=\"5\" orient=\"auto\"><path d=\"M0,0 "
+           "L10,5 L0,10 z\" fill=\"#c03030\"/></marker>"
            "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#f4f0e8\"/>\n<g id=\"cells\">\n" +
            cells + "</g>\n<g id=\"walls\">\n" + walls + "</g>\n<g id=\"doors\">\n" + doors +
            "</g>\n<g id=\"exits\">\n" + exits + "</g>\n<g id=\"one-way\">\n" + oneWay +
