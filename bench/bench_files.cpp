@@ -99,6 +99,22 @@ void generate(BenchFile file, const std::string& path) {
             }
             break;
         }
+        case BenchFile::recordsOnly64MiB:
+            for (std::uint64_t written = 0, line = 0; written < 64 * miB; ++line) {
+                std::string text = recordLine(1 + line % 999, numbers);
+                out << text;
+                written += text.size();
+            }
+            break;
+        case BenchFile::commas1GiB:
+        case BenchFile::returns1GiB: {
+            std::string chunk(miB, file == BenchFile::commas1GiB ? ',' : '\r');
+            for (int i = 0; i < 1024; ++i) {
+                out << chunk;
+            }
+            out << recordLine(1, numbers);
+            break;
+        }
         case BenchFile::longLines64MiB: {
             std::uint64_t written = 0;
             for (std::uint64_t line = 0; written < 64 * miB; ++line) {
@@ -131,8 +147,14 @@ const char* fileName(BenchFile file) {
             return "records64.qrl";
         case BenchFile::longLines64MiB:
             return "longlines64.qrl";
+        case BenchFile::recordsOnly64MiB:
+            return "recordsonly64.qrl";
         case BenchFile::singleLine1GiB:
             return "singleline1g.qrl";
+        case BenchFile::commas1GiB:
+            return "commas1g.qrl";
+        case BenchFile::returns1GiB:
+            return "returns1g.qrl";
     }
     return "";
 }

@@ -8,10 +8,13 @@ namespace quarlow {
 // The files the benchmarks read, generated on first use in a temporary folder that
 // removeBenchFiles() deletes.
 enum class BenchFile {
-    maze999,         // a well-formed maze of 999 cells, one record line per cell
-    records64MiB,    // 64 MiB of record lines and short lines
-    longLines64MiB,  // 64 MiB of long free-text lines between record lines
-    singleLine1GiB,  // 1 GiB that is one single line, starting with the header
+    maze999,           // a well-formed maze of 999 cells, one record line per cell
+    records64MiB,      // 64 MiB of record lines and short lines
+    recordsOnly64MiB,  // 64 MiB of record lines (29 bytes each) and nothing else
+    longLines64MiB,    // 64 MiB of long free-text lines between record lines
+    singleLine1GiB,    // 1 GiB that is one single line, starting with the header
+    commas1GiB,        // the header line, 1 GiB of commas (empty items), one record line
+    returns1GiB,       // the header line, 1 GiB of carriage returns (empty items), one record line
 };
 
 const std::string& benchFilePath(BenchFile file);

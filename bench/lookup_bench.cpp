@@ -66,6 +66,16 @@ BENCHMARK_CAPTURE(lookupPass, records64MiB, BenchFile::records64MiB)
 BENCHMARK_CAPTURE(lookupPass, longLines64MiB, BenchFile::longLines64MiB)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lookupPass, recordsOnly64MiB, BenchFile::recordsOnly64MiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// A gigabyte of one-byte items: every comma, and every carriage return, is an empty item.
+BENCHMARK_CAPTURE(lookupPass, commas1GiB, BenchFile::commas1GiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lookupPass, returns1GiB, BenchFile::returns1GiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

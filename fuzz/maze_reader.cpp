@@ -1,17 +1,20 @@
 // The maze reader on arbitrary file bytes: the header read, end tests and lookups of cells with
 // and without records, cells that have no key, and the cells the records link to. Every answer
 // is held against a plain byte-by-byte reading of the whole file in memory, and the reader's
-// buffer size is drawn from the input so that every rule meets a buffer's end.
+// buffer size and the byte scanner's path are drawn from the input so that every rule meets a
+// buffer's end and every path is taken.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "failure/failure.h"
 #include "fuzz_file.h"
+#include "maze/byte_scan.h"
 #include "maze/cell_key.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
@@ -113,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::size_t bufferSize = bufferSizes[data[0] % std::size(bufferSizes)];
+    // The same byte picks the byte scanner's path, so every path this processor can run is
+    // fuzzed, not only the fastest.
+    std::span<const ScanPath> paths = scanPathsAvailable();
+    useScanPath(paths[data[0] / std::size(bufferSizes) % paths.size()]);
     ++data;
     --size;
     // A read per byte or two of a long file costs more than it finds: every rule is a matter of

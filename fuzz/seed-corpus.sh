@@ -23,15 +23,21 @@ keys=(
     'x\010m\340\113\340\115\r\341WW\343W\343AQ'
     ' m ,\rm\r\344'
     'mm\342'
+    # Enter and 14 keys typed ahead: the turn loop starts with a full queue, so Enter and Q
+    # pressed at the end need one press per waiting key (the target's press limit).
+    '\343\r\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x\343x'
 )
 
 n=0
 for maze in "$root"/MAZES/*.qrl "$root"/MAZES/.qrl "$root"/tests/*/fixtures/*.qrl; do
     [ -f "$maze" ] || continue
     n=$((n + 1))
-    # The first byte picks the reader's buffer size: 1 byte and the game's own size.
+    # The first byte picks the reader's buffer size (1 byte, the game's own size) and the byte
+    # scanner's path (plain, blocks of 16, blocks of 32).
     { printf '\000'; cat "$maze"; } >"$out/maze_reader/$n-small-buffer"
     { printf '\007'; cat "$maze"; } >"$out/maze_reader/$n"
+    { printf '\017'; cat "$maze"; } >"$out/maze_reader/$n-blocks-of-16"
+    { printf '\027'; cat "$maze"; } >"$out/maze_reader/$n-blocks-of-32"
     k=0
     for key in "${keys[@]}"; do
         k=$((k + 1))

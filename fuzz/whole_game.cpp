@@ -10,7 +10,7 @@
 //   0xE4    the window closed                    0x00  nothing
 // At most 1000 keys are used, which keeps every input to about a second of play. When the keys
 // run out, Enter and Q are pressed by turns: every state of the game ends on one of them within
-// a few presses.
+// a few presses, once the keys still typed ahead have been read.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -119,9 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attachPlatform(platform);
     discardWaitingKeys();  // keys an earlier input left typed ahead
     pressKeys(platform, keys);
-    int endingPresses = 0;
+    // Every state of the game ends within a few presses of Enter and Q, but keys typed ahead
+    // come first. The turn loop reads one key per press, so with the queue full the first
+    // press is dropped, and the Q pressed second is read behind the keyboardQueueCapacity - 1
+    // keys still waiting: capacity + 1 presses in all.
+    constexpr std::size_t endingPressLimit = keyboardQueueCapacity + 1;
+    std::size_t endingPresses = 0;
     platform.onWait = [&endingPresses](HeadlessPlatform& keyboard) {
-        if (++endingPresses > 8) {
+        if (++endingPresses > endingPressLimit) {
             wrong("the game did not end on Enter and Q");
         }
         keyboard.press({static_cast<std::uint8_t>(endingPresses % 2 == 1 ? '\r' : 'Q'), 0});

@@ -49,7 +49,7 @@ std::string shown(std::string_view text);
 // A report before its position is turned into a line and a column.
 struct PendingReport {
     std::uint64_t offset = 0;
-    ReportKind kind = ReportKind::error;
+    ReportKind kind = ReportKind::Error;
     std::string message;
     std::string fix;
     // The index of the report whose consequence this one is, or -1.

@@ -20,7 +20,7 @@ bool checkHeader(CheckedFile& file) {
             if (failure.kind != FailureKind::InputPastEnd) {
                 throw;
             }
-            report(file, 0, ReportKind::error,
+            report(file, 0, ReportKind::Error,
                    std::string("the file holds nothing but blanks, so reading the header "
                                "fails and the game stops with ") +
                        notFoundMessage,
@@ -29,7 +29,7 @@ bool checkHeader(CheckedFile& file) {
         }
     }
     if (empty) {
-        report(file, 0, ReportKind::error,
+        report(file, 0, ReportKind::Error,
                std::string("the file holds no data, so reading the header fails and the game "
                            "stops with ") +
                    notFoundMessage,
@@ -42,7 +42,7 @@ bool checkHeader(CheckedFile& file) {
     }
     std::string refused = std::string(", and the game says ") + notAMazeMessage;
     if (bytesAt(file, 0, 3) == "\xEF\xBB\xBF") {
-        report(file, 0, ReportKind::error,
+        report(file, 0, ReportKind::Error,
                "the file begins with a byte-order mark, which the game reads as part of the "
                "header" +
                    refused,
@@ -51,7 +51,7 @@ bool checkHeader(CheckedFile& file) {
     }
     for (std::uint64_t at = header.begin; at < header.end; ++at) {
         if (byteAt(file, at) == lineFeed && (at == 0 || byteAt(file, at - 1) != carriageReturn)) {
-            report(file, at, ReportKind::error,
+            report(file, at, ReportKind::Error,
                    "the header line ends with a line feed alone, so the first lines run "
                    "together into one item" +
                        refused,
@@ -65,16 +65,16 @@ bool checkHeader(CheckedFile& file) {
     }
     char first = byteAt(file, header.begin);
     if (header.length == 6 && upper == "[MAZE]") {
-        report(file, textStart(file, header), ReportKind::error,
+        report(file, textStart(file, header), ReportKind::Error,
                "the header \"" + header.text + "\" must be written \"[MAZE]\", in upper case" +
                    refused,
                "write it [MAZE]");
     } else if (header.length == 0 && (first == carriageReturn || first == lineFeed)) {
-        report(file, 0, ReportKind::error,
+        report(file, 0, ReportKind::Error,
                "the file begins with an empty line, so its first item is empty" + refused,
                "delete the empty line");
     } else {
-        report(file, textStart(file, header), ReportKind::error,
+        report(file, textStart(file, header), ReportKind::Error,
                "the first item is \"" + shown(header.text) +
                    (header.length > header.text.size() ? "..." : "") + "\", not \"[MAZE]\"" +
                    refused,

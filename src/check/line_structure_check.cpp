@@ -38,7 +38,7 @@ void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std:
         if (!sawLoneLineFeed) {
             sawLoneLineFeed = true;
             firstLoneLineFeed =
-                report(file, at, ReportKind::warning,
+                report(file, at, ReportKind::Warning,
                        "this line ends with a line feed alone, which the game does not take "
                        "for a line end: it runs the line together with the next",
                        crLfFix);
@@ -71,7 +71,7 @@ void LineStructureCheck::onItem(CheckedFile& file, const MazeItem& item) {
         message += " and hides the record" + std::string(hidden.size() + more > 1 ? "s" : "") +
                    " of " + cellList(hidden, more);
     }
-    lastQuoteReport = report(file, item.begin, ReportKind::warning, message,
+    lastQuoteReport = report(file, item.begin, ReportKind::Warning, message,
                              "remove the double quote or close it on the same line");
 }
 
@@ -92,7 +92,7 @@ void LineStructureCheck::finish(CheckedFile& file) {
         }
         if (!behind.empty()) {
             bool several = behind.size() + more > 1;
-            report(file, file.dataEnd, ReportKind::warning,
+            report(file, file.dataEnd, ReportKind::Warning,
                    "the data ends at this Ctrl-Z byte: the record" +
                        std::string(several ? "s" : "") + " of " + cellList(behind, more) +
                        " behind it do" + (several ? "" : "es") + " not exist for the game",

@@ -37,7 +37,7 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
     try {
         key = cellKey(target);
     } catch (const Failure&) {
-        report(file, fieldOffset(record, field), ReportKind::error,
+        report(file, fieldOffset(record, field), ReportKind::Error,
                "the " + what + " \"" + fieldShown(record.item, field) +
                    "\" cannot be made a cell key: the game stops with " + notFoundMessage +
                    " when it looks that cell up from cell " + record.key,
@@ -49,7 +49,7 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
             return i;
         }
     }
-    report(file, fieldOffset(record, field), ReportKind::warning,
+    report(file, fieldOffset(record, field), ReportKind::Warning,
            "the " + what + " leads to cell " + key +
                ", which has no record: " + standInFor(file, target),
            "add a record " + key + ": or mend the " + what);
@@ -74,7 +74,7 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
             if (found && records[*found].fields &&
                 linkOnSide(*records[*found].fields, oppositeSide(side)) !=
                     static_cast<float>(record.cell)) {
-                report(file, fieldOffset(record, field), ReportKind::note,
+                report(file, fieldOffset(record, field), ReportKind::Note,
                        std::string("the passage ") + sideNames[side] + " to cell " +
                            records[*found].key + " is one-way: cell " + records[*found].key +
                            " has no " + sideNames[oppositeSide(side)] + " link back to cell " +
@@ -95,7 +95,7 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                 }
                 onWall = true;
                 if (CellId link = linkOnSide(fields, side); link != 0) {
-                    report(file, fieldOffset(record, opening.field), ReportKind::warning,
+                    report(file, fieldOffset(record, opening.field), ReportKind::Warning,
                            std::string("the ") + opening.name + " in the " + sideNames[side] +
                                " wall can never be used: that wall leads on to cell " +
                                fieldShown(record.item, linkField[side]),
@@ -104,7 +104,7 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                 }
             }
             if (!onWall && opening.side != 0) {
-                report(file, fieldOffset(record, opening.field), ReportKind::warning,
+                report(file, fieldOffset(record, opening.field), ReportKind::Warning,
                        std::string("the ") + opening.name + " side " +
                            fieldShown(record.item, opening.field) +
                            " is no wall (1 north, 2 west, 3 south, 4 east, 0 none): the " +

@@ -47,7 +47,7 @@ Analysis analyse(CheckedFile& file) {
                 throw;
             }
             std::uint64_t at = findByte(file, file.last.end, file.dataEnd, " ");
-            report(file, at, ReportKind::error,
+            report(file, at, ReportKind::Error,
                    std::string("blanks after the last line end: the lookup of a cell without a "
                                "record reads past the end of the data and the game stops with ") +
                        notFoundMessage,

@@ -202,7 +202,7 @@ void RecordCheck::checkShape(CheckedFile& file, UsedRecord& record, bool cutByCo
         }
     }
     record.shapeBreak = record.start + static_cast<std::uint64_t>(reportColumn) - 1;
-    record.shapeReport = report(file, record.shapeBreak, ReportKind::warning, message, fix);
+    record.shapeReport = report(file, record.shapeBreak, ReportKind::Warning, message, fix);
 }
 
 void RecordCheck::settleComma(CheckedFile& file, const MazeItem* next,
@@ -214,7 +214,7 @@ void RecordCheck::settleComma(CheckedFile& file, const MazeItem* next,
     noteComma.reset();
     const std::string fix = "remove the comma";
     if (next != nullptr && beginsWithCellKey(next->text)) {
-        report(file, at, ReportKind::warning,
+        report(file, at, ReportKind::Warning,
                "a comma in this note line makes the text after it an item of its own, and it "
                "begins like the record of cell " +
                    next->text.substr(0, 3),
@@ -223,7 +223,7 @@ void RecordCheck::settleComma(CheckedFile& file, const MazeItem* next,
                lines.lastQuoteReport >= 0 &&
                file.reports[static_cast<std::size_t>(lines.lastQuoteReport)].offset ==
                    next->begin) {
-        int cause = report(file, at, ReportKind::warning,
+        int cause = report(file, at, ReportKind::Warning,
                            "a comma in this note line makes the text after it an item of its "
                            "own, and it begins with a double quote",
                            fix);
@@ -232,7 +232,7 @@ void RecordCheck::settleComma(CheckedFile& file, const MazeItem* next,
         }
     } else if (!noteCommaFollowsComma) {
         // One note for a line, however many commas it holds.
-        report(file, at, ReportKind::note,
+        report(file, at, ReportKind::Note,
                "a comma in this note line splits it into two items; harmless here, but a comma "
                "in the wrong place breaks a maze");
     }
@@ -254,7 +254,7 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
         if (digits > 0 && digits < 3 && digits < text.size() && text[digits] == ':') {
             std::string key = text.substr(0, digits);
             std::string meant = threeDigits(std::stoi(key));
-            report(file, start, ReportKind::warning,
+            report(file, start, ReportKind::Warning,
                    "the key \"" + key + ":\" lacks its leading zeros: the game looks cell " + key +
                        " up as \"" + meant + ":\" and never finds this record",
                    "write " + meant + ":");
@@ -267,7 +267,7 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
     }
     std::string key = text.substr(0, 3);
     if (endsInComma) {
-        report(file, item.end - 1, ReportKind::warning,
+        report(file, item.end - 1, ReportKind::Warning,
                "a comma cuts the record of cell " + key + " at column " +
                    std::to_string(item.end - start) +
                    ": its fields from there on read as 0, and the rest of the line is an "
@@ -275,7 +275,7 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
                "remove the comma");
     }
     if (auto first = firstLine.find(key); first != firstLine.end()) {
-        report(file, start, ReportKind::warning,
+        report(file, start, ReportKind::Warning,
                "a second record for cell " + key + ": the game always reads the one on line " +
                    std::to_string(first->second) + " and never this one",
                "delete one of the two or give this one a number of its own");
@@ -285,7 +285,7 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
     UsedRecord record{key, std::stoi(key), item, start, std::nullopt, 0, -1, ""};
     checkShape(file, record, endsInComma);
     if (auto field = failingField(item)) {
-        report(file, fieldOffset(record, *field), ReportKind::error,
+        report(file, fieldOffset(record, *field), ReportKind::Error,
                std::string("the ") + fieldNames[*field] + " \"" + fieldShown(item, *field) +
                    "\" cannot be read as a number (type mismatch): looking up cell " + key +
                    " stops the game with " + notFoundMessage,
@@ -307,7 +307,7 @@ void RecordCheck::finish(CheckedFile& file) {
         report(file,
                textStart(file, item) +
                    static_cast<std::uint64_t>(recordFieldColumns[*field].column) - 1,
-               ReportKind::error,
+               ReportKind::Error,
                std::string("this last item is read for every cell without a record, and reading "
                            "its fields fails (type mismatch): the game stops with ") +
                    notFoundMessage,

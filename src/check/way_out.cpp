@@ -69,13 +69,13 @@ struct Explorer {
 
     int after(const ExploredState& state, Step step, const std::string& keys) {
         switch (step.kind) {
-            case StepKind::exit:
+            case StepKind::Exit:
                 if (!exploration.exitFound) {
                     exploration.exitFound = true;
                     exploration.exitPath = keys;
                 }
                 return exitReached;
-            case StepKind::move:
+            case StepKind::Move:
                 return stateFor(step.cell, state.facing, keys);
             default:
                 return stateFor(state.cell, state.facing, keys);
@@ -131,7 +131,7 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
                               [](const UsedRecord& record) { return record.cell == 1; });
     std::uint64_t startOffset = 0;
     if (start == records.end()) {
-        report(file, 0, ReportKind::error,
+        report(file, 0, ReportKind::Error,
                "no record for cell 001, where the game starts: " + standInFor(file, 1),
                "add a record 001:");
     } else {
@@ -139,7 +139,7 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
     }
     MazeExploration exploration = exploreMaze(file.maze);
     if (!exploration.exitFound) {
-        report(file, startOffset, ReportKind::error,
+        report(file, startOffset, ReportKind::Error,
                "no way leads from cell 001 facing north to the exit under the game's "
                "movement rules",
                "open a way to an exit (quarlow-check --map FILE draws the maze)");
@@ -158,13 +158,13 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
     }
     for (const UsedRecord& record : records) {
         if (!reached.count(static_cast<CellId>(record.cell))) {
-            report(file, record.start, ReportKind::warning,
+            report(file, record.start, ReportKind::Warning,
                    "cell " + record.key + " cannot be reached from cell 001 facing north",
                    "link it from a cell that can be reached, or delete its record");
         }
         if (exits.size() > 1 && std::find(exits.begin() + 1, exits.end(),
                                           static_cast<CellId>(record.cell)) != exits.end()) {
-            report(file, fieldOffset(record, exitSideField), ReportKind::note,
+            report(file, fieldOffset(record, exitSideField), ReportKind::Note,
                    "play reaches this exit as well as the one of cell " +
                        threeDigits(static_cast<int>(exits.front())) +
                        ": the maze plays, but one exit is the rule for a clear goal");

@@ -52,10 +52,10 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     if (key == "S") {
         step = backwardStep(record, state.facing);
     }
-    if (step.kind == StepKind::exit) {
+    if (step.kind == StepKind::Exit) {
         winSequence();
     }
-    if (step.kind == StepKind::move) {
+    if (step.kind == StepKind::Move) {
         state.currentCell = step.cell;
     }
 }

@@ -1,5 +1,7 @@
 #include "maze/byte_scan.h"
 
+#include <vector>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define QUARLOW_SCAN_WIDE 1
@@ -9,27 +11,30 @@ namespace quarlow {
 
 namespace {
 
-const unsigned char* findPlainly(const unsigned char* from, const unsigned char* to,
-                                 unsigned char mark) {
+using Search = const unsigned char* (*)(const unsigned char*, const unsigned char*, unsigned char);
+
+const unsigned char* findControlOrPlainly(const unsigned char* from, const unsigned char* to,
+                                          unsigned char mark) {
     while (from < to && *from >= 32 && *from != mark) {
         ++from;
     }
     return from;
 }
 
-}  // namespace
+const unsigned char* findOtherPlainly(const unsigned char* from, const unsigned char* to,
+                                      unsigned char byte) {
+    while (from < to && *from == byte) {
+        ++from;
+    }
+    return from;
+}
 
-const unsigned char* findControlOrIn16s(const unsigned char* from, const unsigned char* to,
-                                        unsigned char mark) {
 #if defined(__SSE2__)
-    const __m128i highestControl = _mm_set1_epi8(31);
-    const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
-    auto hits = [&](const unsigned char* at) -> std::uint64_t {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, marks))));
-    };
+// Both searches in blocks of 16: `hits` gives a bit per byte that ends the search. Four
+// blocks are tested together while the stretch holds them, then single blocks, then the last
+// bytes one by one.
+template <typename Hits>
+const unsigned char* findIn16s(const unsigned char* from, const unsigned char* to, Hits hits) {
     while (to - from >= 64) {
         std::uint64_t found =
             hits(from) | hits(from + 16) << 16 | hits(from + 32) << 32 | hits(from + 48) << 48;
@@ -44,28 +49,48 @@ const unsigned char* findControlOrIn16s(const unsigned char* from, const unsigne
         }
         from += 16;
     }
-#endif
-    return findPlainly(from, to, mark);
+    return from;
 }
 
+const unsigned char* findControlOrIn16s(const unsigned char* from, const unsigned char* to,
+                                        unsigned char mark) {
+    const __m128i highestControl = _mm_set1_epi8(31);
+    const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
+    from = findIn16s(from, to, [&](const unsigned char* at) -> std::uint64_t {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, marks))));
+    });
+    return findControlOrPlainly(from, to, mark);
+}
+
+const unsigned char* findOtherIn16s(const unsigned char* from, const unsigned char* to,
+                                    unsigned char byte) {
+    const __m128i same = _mm_set1_epi8(static_cast<char>(byte));
+    from = findIn16s(from, to, [&](const unsigned char* at) -> std::uint64_t {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same))) & 0xFFFF;
+    });
+    return findOtherPlainly(from, to, byte);
+}
+#endif
+
 #if defined(QUARLOW_SCAN_WIDE)
-__attribute__((target("avx2"))) const unsigned char* findControlOrIn32s(const unsigned char* from,
-                                                                        const unsigned char* to,
-                                                                        unsigned char mark) {
-    const __m256i highestControl = _mm256_set1_epi8(31);
-    const __m256i marks = _mm256_set1_epi8(static_cast<char>(mark));
-    auto hits = [&](const unsigned char* at) __attribute__((target("avx2"))) {
-        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, highestControl), bytes);
-        return _mm256_or_si256(control, _mm256_cmpeq_epi8(bytes, marks));
-    };
+// Both searches in blocks of 32: `hits` gives a vector whose set bytes end the search. Two
+// blocks are tested together while the stretch holds them.
+template <typename Hits>
+__attribute__((target("avx2"))) inline const unsigned char* findIn32s(const unsigned char* from,
+                                                                      const unsigned char* to,
+                                                                      Hits hits) {
     auto mask = [](__m256i hit) __attribute__((target("avx2"))) {
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hit)));
     };
     while (to - from >= 64) {
         __m256i low = hits(from);
         __m256i high = hits(from + 32);
-        if (!_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) {
+        __m256i either = _mm256_or_si256(low, high);
+        if (!_mm256_testz_si256(either, either)) {
             return from + __builtin_ctzll(mask(low) | mask(high) << 32);
         }
         from += 64;
@@ -76,28 +101,98 @@ __attribute__((target("avx2"))) const unsigned char* findControlOrIn32s(const un
         }
         from += 32;
     }
-    return findPlainly(from, to, mark);
+    return from;
 }
 
-bool wideBlocksAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-#else
-const unsigned char* findControlOrIn32s(const unsigned char* from, const unsigned char* to,
-                                        unsigned char mark) {
-    return findControlOrIn16s(from, to, mark);
+__attribute__((target("avx2"))) const unsigned char* findControlOrIn32s(const unsigned char* from,
+                                                                        const unsigned char* to,
+                                                                        unsigned char mark) {
+    const __m256i highestControl = _mm256_set1_epi8(31);
+    const __m256i marks = _mm256_set1_epi8(static_cast<char>(mark));
+    from = findIn32s(
+        from, to, [&](const unsigned char* at) __attribute__((target("avx2"))) {
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, highestControl), bytes);
+            return _mm256_or_si256(control, _mm256_cmpeq_epi8(bytes, marks));
+        });
+    return findControlOrPlainly(from, to, mark);
 }
 
-bool wideBlocksAvailable() {
-    return false;
+__attribute__((target("avx2"))) const unsigned char* findOtherIn32s(const unsigned char* from,
+                                                                    const unsigned char* to,
+                                                                    unsigned char byte) {
+    const __m256i same = _mm256_set1_epi8(static_cast<char>(byte));
+    from = findIn32s(
+        from, to, [&](const unsigned char* at) __attribute__((target("avx2"))) {
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            return _mm256_xor_si256(_mm256_cmpeq_epi8(bytes, same), _mm256_set1_epi8(-1));
+        });
+    return findOtherPlainly(from, to, byte);
 }
 #endif
 
+struct Searches {
+    ScanPath path;
+    Search controlOr;
+    Search other;
+};
+
+const std::vector<Searches>& searchesAvailable() {
+    static const std::vector<Searches> available = [] {
+        std::vector<Searches> paths{{ScanPath::plain, findControlOrPlainly, findOtherPlainly}};
+#if defined(__SSE2__)
+        paths.push_back({ScanPath::blocksOf16, findControlOrIn16s, findOtherIn16s});
+#endif
+#if defined(QUARLOW_SCAN_WIDE)
+        if (__builtin_cpu_supports("avx2")) {
+            paths.push_back({ScanPath::blocksOf32, findControlOrIn32s, findOtherIn32s});
+        }
+#endif
+        return paths;
+    }();
+    return available;
+}
+
+Searches& searchesInUse() {
+    static Searches inUse = searchesAvailable().back();
+    return inUse;
+}
+
+}  // namespace
+
+std::span<const ScanPath> scanPathsAvailable() {
+    static const std::vector<ScanPath> paths = [] {
+        std::vector<ScanPath> listed;
+        for (const Searches& searches : searchesAvailable()) {
+            listed.push_back(searches.path);
+        }
+        return listed;
+    }();
+    return paths;
+}
+
+bool useScanPath(ScanPath path) {
+    for (const Searches& searches : searchesAvailable()) {
+        if (searches.path == path) {
+            searchesInUse() = searches;
+            return true;
+        }
+    }
+    return false;
+}
+
+ScanPath scanPathInUse() {
+    return searchesInUse().path;
+}
+
 const unsigned char* findControlOrInLongText(const unsigned char* from, const unsigned char* to,
                                              unsigned char mark) {
-    return wideBlocksAvailable() ? findControlOrIn32s(from, to, mark)
-                                 : findControlOrIn16s(from, to, mark);
+    return searchesInUse().controlOr(from, to, mark);
+}
+
+const unsigned char* findOtherThan(const unsigned char* from, const unsigned char* to,
+                                   unsigned char byte) {
+    return searchesInUse().other(from, to, byte);
 }
 
 }  // namespace quarlow

@@ -1,6 +1,5 @@
 #include "maze/cell_lookup.h"
 
-#include <cstring>
 #include <string>
 
 #include "maze/cell_key.h"
@@ -10,14 +9,7 @@ namespace quarlow {
 
 const MazeItem& findCellItem(MazeFile& maze, CellId cell) {
     rewindMazeFile(maze);
-    std::string searchKey = cellKey(cell) + ":";
-    while (!mazeFileAtEnd(maze)) {
-        const MazeItem& item = readMazeItem(maze);
-        if (item.length >= 4 && std::memcmp(item.text.data(), searchKey.data(), 4) == 0) {
-            break;
-        }
-    }
-    return maze.lastItem;
+    return readMazeItemsUntil(maze, cellKey(cell) + ":");
 }
 
 CellRecord parseCellRecord(std::string_view item) {

@@ -264,7 +264,144 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
     }
 }
 
+// An item passed in the buffer and not yet copied into lastItem: only the last one passed
+// ever is, when the pass ends or before the buffer is refilled.
+struct PassedItem {
+    const unsigned char* from = nullptr;
+    std::size_t length = 0;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    bool waiting = false;
+};
+
+void keepPassedItem(MazeFile& maze, PassedItem& passed) {
+    if (!passed.waiting) {
+        return;
+    }
+    MazeItem& item = maze.lastItem;
+    item.text.assign(reinterpret_cast<const char*>(passed.from),
+                     passed.length < itemKeptLength ? passed.length : itemKeptLength);
+    item.length = passed.length;
+    item.begin = passed.begin;
+    item.end = passed.end;
+    passed.waiting = false;
+}
+
+constexpr std::size_t prefixLength = 4;
+
+// Passes items from the read position on while each lies wholly in the buffer and needs none of
+// the rarer rules: unquoted text bytes, ended by a comma, or by a carriage return and a line
+// feed or a byte of data right behind it. Gives true at the first that begins with `prefix`
+// (the read position behind it), false at an item left to readMazeItem (the read position at
+// its start); `passed` is the last item passed. A run of commas or of carriage returns is
+// passed with a block search up to its last byte, since every byte of it but the last is an
+// empty item of its own. Short items are found on windows of 64 bytes: the next item begins
+// where the bits of its window say, without a search of its own.
+bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
+    const unsigned char* buffer = maze.buffer.get();
+    const std::size_t fill = maze.bufferFill;
+    // The item being read (blanks before it included), and the place and trimmed end of the
+    // last one passed; written out only on the way back.
+    std::size_t at = maze.position;
+    std::size_t passedFrom = 0;
+    std::size_t passedLast = 0;
+    bool anyPassed = false;
+    auto leave = [&](std::size_t position, bool found) {
+        maze.position = position;
+        if (anyPassed) {
+            passed = {buffer + passedFrom, passedLast - passedFrom, maze.bufferStart + passedFrom,
+                      maze.bufferStart + at, true};
+        }
+        return found;
+    };
+    std::size_t windowStart = 0;
+    WindowBits window;
+    bool haveWindow = false;
+    for (;;) {
+        std::size_t from = at;
+        while (from < fill && buffer[from] == blankByte) {
+            ++from;
+        }
+        if (fill - from < 2 || buffer[from] == quoteByte) {
+            return leave(at, false);
+        }
+        unsigned char first = buffer[from];
+        std::size_t start = at;
+        if ((first == commaByte || first == carriageReturn) && buffer[from + 1] == first) {
+            from = static_cast<std::size_t>(findOtherThan(buffer + from + 2, buffer + fill, first) -
+                                            1 - buffer);
+            start = from;
+            if (fill - from < 2) {
+                return leave(start, false);
+            }
+        }
+        // The window holds the bits of [windowStart, windowStart + 64), where windowStart is
+        // never past the item.
+        bool inWindow =
+            haveWindow && from - windowStart < 64 && (window.stops >> (from - windowStart)) != 0;
+        if (!inWindow && fill - from >= 64) {
+            windowStart = from;
+            window = windowBits(buffer + from, commaByte);
+            haveWindow = true;
+            inWindow = window.stops != 0;
+        }
+        std::size_t stop;
+        if (inWindow) {
+            stop = from +
+                   static_cast<std::size_t>(__builtin_ctzll(window.stops >> (from - windowStart)));
+        } else {
+            stop = static_cast<std::size_t>(findControlOr(buffer + from, buffer + fill, commaByte) -
+                                            buffer);
+            if (stop == fill) {
+                return leave(start, false);
+            }
+        }
+        std::size_t end = stop + 1;
+        if (buffer[stop] == carriageReturn) {
+            // A NUL behind it is dropped before the line feed is looked for: the full rules.
+            if (end == fill || buffer[end] == nulByte) {
+                return leave(start, false);
+            }
+            end += haveWindow && end - windowStart < 64
+                       ? (window.lineFeeds >> (end - windowStart)) & 1
+                       : buffer[end] == lineFeed;
+        } else if (buffer[stop] != commaByte) {
+            return leave(start, false);
+        }
+        std::size_t last = stop;
+        while (last > from && buffer[last - 1] == blankByte) {
+            --last;
+        }
+        passedFrom = from;
+        passedLast = last;
+        anyPassed = true;
+        at = end;
+        if (last - from >= prefixLength && std::memcmp(buffer + from, prefix, prefixLength) == 0) {
+            return leave(at, true);
+        }
+    }
+}
+
 }  // namespace
+
+const MazeItem& readMazeItemsUntil(MazeFile& maze, std::string_view prefix) {
+    PassedItem passed;
+    for (;;) {
+        if (!maze.atEndOfData && passPlainItems(maze, passed, prefix.data())) {
+            keepPassedItem(maze, passed);
+            return maze.lastItem;
+        }
+        keepPassedItem(maze, passed);
+        if (mazeFileAtEnd(maze)) {
+            return maze.lastItem;
+        }
+        const MazeItem& item = readMazeItem(maze);
+        if (item.length >= prefixLength &&
+            std::memcmp(item.text.data(), prefix.data(), prefixLength) == 0) {
+            return item;
+        }
+    }
+}
 
 bool itemIs(const MazeItem& item, std::string_view text) {
     return item.length == text.size() && item.text == text;

@@ -16,18 +16,18 @@ int oppositeSide(int side) {
 
 Step forwardStep(const CellRecord& record, Facing facing, float viewDepth) {
     if (viewDepth == 1 && record.doorSide == facing) {
-        return {StepKind::move, record.doorTarget};
+        return {StepKind::Move, record.doorTarget};
     }
     if (viewDepth == 1 && record.exitSide == facing) {
-        return {StepKind::exit, 0};
+        return {StepKind::Exit, 0};
     }
     CellId ahead = relativeLinks(record, facing).ahead;
-    return ahead != 0 ? Step{StepKind::move, ahead} : Step{};
+    return ahead != 0 ? Step{StepKind::Move, ahead} : Step{};
 }
 
 Step backwardStep(const CellRecord& record, Facing facing) {
     CellId behind = relativeLinks(record, facing).behind;
-    return behind != 0 ? Step{StepKind::move, behind} : Step{};
+    return behind != 0 ? Step{StepKind::Move, behind} : Step{};
 }
 
 }  // namespace quarlow

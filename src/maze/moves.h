@@ -16,9 +16,9 @@ int oppositeSide(int side);
 
 // What a step changes: the player stays, stands in `cell` (keeping the facing) or leaves
 // through the exit.
-enum class StepKind { stay, move, exit };
+enum class StepKind { Stay, Move, Exit };
 struct Step {
-    StepKind kind = StepKind::stay;
+    StepKind kind = StepKind::Stay;
     CellId cell = 0;
 };
 

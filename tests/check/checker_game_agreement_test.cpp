@@ -28,13 +28,13 @@ const fs::path fixtureFolder = fs::path(QUARLOW_SOURCE_DIR) / "tests/check/fixtu
 
 // How the game stands once it has taken every key of a play.
 enum class Outcome {
-    stopped,  // it ended without waiting for another key
-    playing,  // it waits in the turn loop
-    won,      // it waits for the key that ends the win, and that key ends it with status 0
+    Stopped,  // it ended without waiting for another key
+    Playing,  // it waits in the turn loop
+    Won,      // it waits for the key that ends the win, and that key ends it with status 0
 };
 
 struct Play {
-    Outcome outcome = Outcome::stopped;
+    Outcome outcome = Outcome::Stopped;
     CellId cell = 0;
     Facing facing = 0;
 };
@@ -50,7 +50,7 @@ Play play(const std::string& maze, const std::string& keys) {
     int waits = 0;
     platform.onWait = [&](HeadlessPlatform& waiting) {
         if (++waits == 1) {
-            result = {Outcome::playing, gameState().currentCell, gameState().facing};
+            result = {Outcome::Playing, gameState().currentCell, gameState().facing};
             waiting.pressText("X");
         } else {
             waiting.pressText("Q");
@@ -60,7 +60,7 @@ Play play(const std::string& maze, const std::string& keys) {
         runGame();
     } catch (const ProgramEnded& ended) {
         if (waits == 1 && ended.status == 0) {
-            result.outcome = Outcome::won;
+            result.outcome = Outcome::Won;
         }
     } catch (const KeysExhausted&) {
         ADD_FAILURE() << "the game kept waiting after " << keys;
@@ -70,9 +70,9 @@ Play play(const std::string& maze, const std::string& keys) {
 
 std::string describe(const Play& p) {
     switch (p.outcome) {
-        case Outcome::stopped:
+        case Outcome::Stopped:
             return "stopped";
-        case Outcome::won:
+        case Outcome::Won:
             return "won";
         default: {
             std::ostringstream text;
@@ -87,7 +87,7 @@ std::string describe(const MazeExploration& search, int next) {
         return "won";
     }
     const ExploredState& state = search.states[static_cast<std::size_t>(next)];
-    return state.gameStops ? "stopped" : describe(Play{Outcome::playing, state.cell, state.facing});
+    return state.gameStops ? "stopped" : describe(Play{Outcome::Playing, state.cell, state.facing});
 }
 
 std::vector<fs::path> fixtureMazes() {

@@ -29,23 +29,23 @@ struct StepCase {
 
 TEST(Moves, ForwardStepTakesTheOpenWallThenTheDoorThenTheExit) {
     const std::vector<StepCase> cases = {
-        {"an open wall ahead leads on", {5, 0, 0, 0, 0, 0, 0}, 1, 2, StepKind::move, 5},
+        {"an open wall ahead leads on", {5, 0, 0, 0, 0, 0, 0}, 1, 2, StepKind::Move, 5},
         {"an open wall wins over its door and exit",
          {5, 0, 0, 0, 1, 9, 1},
          1,
          2,
-         StepKind::move,
+         StepKind::Move,
          5},
-        {"a door in the closed wall ahead", {0, 0, 0, 0, 1, 9, 0}, 1, 1, StepKind::move, 9},
+        {"a door in the closed wall ahead", {0, 0, 0, 0, 1, 9, 0}, 1, 1, StepKind::Move, 9},
         {"the door comes before the exit in the same wall",
          {0, 0, 0, 0, 2, 9, 2},
          2,
          1,
-         StepKind::move,
+         StepKind::Move,
          9},
-        {"the exit in the closed wall ahead", {0, 0, 0, 0, 0, 0, 4}, 4, 1, StepKind::exit, 0},
-        {"a door in another wall does nothing", {0, 0, 0, 0, 3, 9, 0}, 1, 1, StepKind::stay, 0},
-        {"a closed wall without door or exit", {0, 7, 0, 0, 0, 0, 0}, 1, 1, StepKind::stay, 0},
+        {"the exit in the closed wall ahead", {0, 0, 0, 0, 0, 0, 4}, 4, 1, StepKind::Exit, 0},
+        {"a door in another wall does nothing", {0, 0, 0, 0, 3, 9, 0}, 1, 1, StepKind::Stay, 0},
+        {"a closed wall without door or exit", {0, 7, 0, 0, 0, 0, 0}, 1, 1, StepKind::Stay, 0},
     };
     for (const StepCase& c : cases) {
         Step step = forwardStep(c.record, c.facing, c.viewDepth);
@@ -56,9 +56,9 @@ TEST(Moves, ForwardStepTakesTheOpenWallThenTheDoorThenTheExit) {
 
 TEST(Moves, BackwardStepUsesOnlyTheOpenWallBehind) {
     const std::vector<StepCase> cases = {
-        {"facing north the south link", {0, 7, 0, 0, 0, 0, 0}, 1, 1, StepKind::move, 7},
-        {"facing west the east link", {0, 0, 0, 8, 0, 0, 0}, 2, 1, StepKind::move, 8},
-        {"a door or exit behind is never used", {0, 0, 0, 0, 3, 9, 3}, 1, 1, StepKind::stay, 0},
+        {"facing north the south link", {0, 7, 0, 0, 0, 0, 0}, 1, 1, StepKind::Move, 7},
+        {"facing west the east link", {0, 0, 0, 8, 0, 0, 0}, 2, 1, StepKind::Move, 8},
+        {"a door or exit behind is never used", {0, 0, 0, 0, 3, 9, 3}, 1, 1, StepKind::Stay, 0},
     };
     for (const StepCase& c : cases) {
         Step step = backwardStep(c.record, c.facing);

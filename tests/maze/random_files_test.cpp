@@ -10,6 +10,7 @@
 #include "maze/maze_file.h"
 #include "maze_files.h"
 #include "reference_reader.h"
+#include "scan_paths.h"
 
 namespace quarlow {
 
@@ -25,7 +26,7 @@ struct Draw {
 // A file made of the bytes that matter to the reader, record lines and long runs.
 std::string randomFile(Draw& draw, bool large) {
     static const char byteChoices[] = " \t\",\r\n\x1a\0:0123459.-&%Ex\xE9";
-    static const char runByteChoices[] = " x\t\n\0,";
+    static const char runByteChoices[] = " x\t\n\0,\r";
     std::string file;
     std::size_t pieces = draw.below(40);
     for (std::size_t i = 0; i < pieces; ++i) {
@@ -88,6 +89,9 @@ void compareOnFile(const TempFolder& folder, std::uint64_t seed, bool large) {
     static const std::size_t bufferSizes[] = {1, 2, 3, 5, 16, 31, 64, 100, 4096, mazeBufferSize};
     static const std::size_t largeBufferSizes[] = {61, 4096, mazeBufferSize};
     static const CellId cellChoices[] = {0, 1, 2, 3, 4, 5, 9, 7, 0.5f, 1.5f, -1};
+    // The files take the byte scanner's paths in turn, so that each path reads its share.
+    std::span<const ScanPath> paths = scanPathsAvailable();
+    ScopedScanPath chosen(paths[seed % paths.size()]);
     Draw draw(seed);
     ReferenceFile reference{randomFile(draw, large)};
     std::size_t bufferSize = large ? largeBufferSizes[draw.below(std::size(largeBufferSizes))]
@@ -95,7 +99,8 @@ void compareOnFile(const TempFolder& folder, std::uint64_t seed, bool large) {
     MazeFile maze = openMazeFile(folder.write("random.qrl", reference.bytes), bufferSize);
     ReferenceItem last;
     for (int step = 0; step < 60; ++step) {
-        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
+                            " scan " + scanPathName(scanPathInUse());
         std::size_t choice = draw.below(20);
         if (choice < 11) {
             ReferenceItem expected;
