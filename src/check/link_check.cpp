@@ -52,7 +52,8 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
     report(file, fieldOffset(record, field), ReportKind::Warning,
            "the " + what + " leads to cell " + key +
                ", which has no record: " + standInFor(file, target),
-           "add a record " + key + ": or mend the " + what);
+           target < 1 ? "write the number of the cell, from 001 to 999, it leads to"
+                      : "add a record " + key + ": or mend the " + what);
     return std::nullopt;
 }
 
@@ -110,6 +111,13 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                            " is no wall (1 north, 2 west, 3 south, 4 east, 0 none): the " +
                            opening.name + " can never be used",
                        "write 1, 2, 3, 4 or 0");
+            }
+            if (onWall && opening.field == exitSideField && fields.doorSide == fields.exitSide &&
+                linkOnSide(fields, static_cast<int>(fields.exitSide)) == 0) {
+                report(file, fieldOffset(record, exitSideField), ReportKind::Note,
+                       std::string("the exit in the ") +
+                           sideNames[static_cast<std::size_t>(fields.exitSide)] +
+                           " wall is never used: the door in the same wall comes first");
             }
             if (onWall && opening.field == doorSideField) {
                 checkTarget(file, records, record, doorTargetField, fields.doorTarget, "door");

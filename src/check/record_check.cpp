@@ -248,8 +248,21 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
     file.last = item;
     if (!beginsWithCellKey(text)) {
         std::size_t digits = 0;
-        while (digits < text.size() && digits < 3 && isDigit(text[digits])) {
+        while (digits < text.size() && digits < 6 && isDigit(text[digits])) {
             ++digits;
+        }
+        std::size_t zeros = 0;
+        while (zeros + 3 < digits && text[zeros] == '0') {
+            ++zeros;
+        }
+        if (digits > 3 && digits < text.size() && text[digits] == ':') {
+            std::string key = text.substr(0, digits);
+            report(file, start, ReportKind::Warning,
+                   "the key \"" + key +
+                       ":\" has more than three digits: the game looks cells up "
+                       "by three digits and a colon and never finds this record",
+                   zeros + 3 == digits ? "write " + key.substr(zeros) + ":"
+                                       : std::string("number the cell from 001 to 999"));
         }
         if (digits > 0 && digits < 3 && digits < text.size() && text[digits] == ':') {
             std::string key = text.substr(0, digits);

@@ -139,8 +139,8 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
          "0 errors, 1 warning, 0 notes; " + winnable, 0},
         {"door_to_nowhere.qrl",
          "door_to_nowhere.qrl:6:23: warning: the door leads to cell 000, which has no record: "
-         "instead the game reads an empty item (line 7), walls on every side; add a record 000: or "
-         "mend the door",
+         "instead the game reads an empty item (line 7), walls on every side; write the number "
+         "of the cell, from 001 to 999, it leads to",
          "0 errors, 1 warning, 0 notes; " + winnable, 0},
         {"side_digit.qrl",
          "side_digit.qrl:2:22: warning: the door side 7 is no wall (1 north, 2 west, 3 south, 4 "
@@ -297,6 +297,15 @@ TEST(CheckTool, TheReadmesRulesHaveTheirReports) {
          "two_exits.qrl:3:27: note: play reaches this exit as well as the one of cell 001: the "
          "maze plays, but one exit is the rule for a clear goal",
          "0 errors, 0 warnings, 1 note; the exit is 2 keys from the start", 0},
+        {"door_and_exit.qrl",
+         "door_and_exit.qrl:4:27: note: the exit in the east wall is never used: the door in the "
+         "same wall comes first",
+         "0 errors, 0 warnings, 1 note; the exit is 6 keys from the start", 0},
+        {"key_four_digits.qrl",
+         "key_four_digits.qrl:7:1: warning: the key \"0006:\" has more than three digits: the "
+         "game looks cells up by three digits and a colon and never finds this record; write "
+         "006:",
+         "0 errors, 1 warning, 0 notes; " + winnable, 0},
         {"lone_lf_many.qrl",
          "lone_lf_many.qrl:2:28: warning: this line ends with a line feed alone, which the game "
          "does not take for a line end: it runs the line together with the next (2 more lines "
