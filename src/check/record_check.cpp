@@ -59,6 +59,13 @@ std::string intendedRecord(const std::string& key, std::string_view rest) {
             return "";
         }
     }
+    // Two links run together where a blank is missing.
+    for (std::size_t i = 0; i < 4 && i < words.size() && words.size() < 6; ++i) {
+        if (words[i].size() == 6) {
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words[i].substr(3));
+            words[i].resize(3);
+        }
+    }
     // Four links, then the door as one word of side and target or two, then the exit side.
     if (words.size() == 7 && words[4].size() == 1) {
         words[4] += padded(words[5], 3);

@@ -243,6 +243,13 @@ TEST(CheckTool, ABrokenRecordLineIsTheCauseAndItsConsequencesFollowIt) {
           "shifted_line.qrl:4:1:   and so: cell 003 cannot be reached from cell 001 facing north",
           "shifted_line.qrl: 1 error, 0 warnings, 0 notes; no way to the exit"},
          1},
+        // Two links run together: the game happens to read them right, so nothing follows.
+        {"run_together.qrl",
+         {"run_together.qrl:3:9: warning: a single blank belongs here, after the north link, but "
+          "\"0\" stands there, so the fields after it are read out of place; write the line as "
+          "002: 003 001 000 004 0000 0",
+          "run_together.qrl: 0 errors, 1 warning, 0 notes; the exit is 3 keys from the start"},
+         0},
         // Four digits in one field: no guess at what was meant fits, so nothing is folded.
         {"missing_blank.qrl",
          {"missing_blank.qrl:2:6: note: the passage north to cell 002 is one-way: cell 002 has "
