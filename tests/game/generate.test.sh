@@ -31,6 +31,14 @@ for maze in "$QUARLOW_SOURCE_DIR"/MAZES/*.qrl; do
     "$generate" $options | cmp -s - "$maze" || fail "$maze is not what $options makes"
 done
 
+# --help and --version on standard output, status 0.
+"$generate" --help >"$work/out" 2>"$work/err" || fail "--help: status $?"
+head -n 1 "$work/out" | grep -q '^usage: quarlow-generate ' || fail "--help: $(head -n 1 "$work/out")"
+[ ! -s "$work/err" ] || fail "--help wrote to standard error"
+version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOURCE_DIR/CMakeLists.txt")"
+[ "$("$generate" --version)" = "quarlow-generate $version (Quarlow v${version}b)" ] ||
+    fail "--version: $("$generate" --version)"
+
 # A wrong command line: a one-line error and the usage, status 2.
 for bad in "--size" "--seed -1" "--doors x" "--colour red" "--output" "stray" "--force"; do
     # shellcheck disable=SC2086
