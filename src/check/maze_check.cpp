@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -26,6 +27,7 @@ constexpr std::uint64_t mendedCheckLimit = 4 * 1024 * 1024;
 struct Analysis {
     bool headerAccepted = false;
     std::vector<UsedRecord> records;
+    std::vector<Mend> mends;
     MazeExploration exploration;
 };
 
@@ -62,26 +64,21 @@ Analysis analyse(CheckedFile& file) {
     checkLinks(file, records.records);
     analysis.exploration = checkWayOut(file, records.records);
     analysis.records = std::move(records.records);
+    analysis.mends = std::move(records.mends);
     return analysis;
 }
 
-// The file with its broken record lines as they were likely meant, in a file of memory; -1
-// when there is nothing to mend or no such file can be made.
-int mendedCopy(CheckedFile& file, const std::vector<UsedRecord>& records) {
-    std::vector<std::pair<std::uint64_t, const UsedRecord*>> mends;
-    for (const UsedRecord& record : records) {
-        if (record.shapeReport >= 0 && !record.intendedText.empty() && record.item.length <= 80) {
-            mends.emplace_back(record.start, &record);
-        }
-    }
+// The file with its causes mended, in a file of memory; -1 when there is nothing to mend or
+// no such file can be made.
+int mendedCopy(CheckedFile& file, const std::vector<Mend>& mends) {
     if (mends.empty() || file.size > mendedCheckLimit) {
         return -1;
     }
     std::string text;
     std::uint64_t at = 0;
-    for (auto [start, record] : mends) {
-        text += bytesAt(file, at, start - at) + record->intendedText;
-        at = start + record->item.length;
+    for (const Mend& mend : mends) {
+        text += bytesAt(file, at, mend.offset - at) + mend.text;
+        at = mend.offset + mend.length;
     }
     text += bytesAt(file, at, file.size - at);
     int descriptor = memfd_create("mended-maze", MFD_CLOEXEC);
@@ -100,20 +97,36 @@ int mendedCopy(CheckedFile& file, const std::vector<UsedRecord>& records) {
     return descriptor;
 }
 
-// Folds the reports that follow from a broken record line under that line's report: those
-// on the line behind the break, and, where the mended file does without them, those elsewhere.
-void foldConsequences(CheckedFile& file, const std::vector<UsedRecord>& records) {
-    int firstCause = -1;
-    std::uint64_t firstOffset = 0;
-    std::set<int> causes;
-    for (const UsedRecord& record : records) {
+using ReportSet = std::set<std::pair<std::uint64_t, std::string>>;
+
+// The (line, message) of every report the file gives with its causes mended; none when the
+// mended file cannot be made or read.
+std::optional<ReportSet> mendedReports(CheckedFile& file, const std::vector<Mend>& mends) {
+    int descriptor = mendedCopy(file, mends);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    std::optional<ReportSet> reports = ReportSet{};
+    try {
+        CheckedFile mended = openCheckedFile("/proc/self/fd/" + std::to_string(descriptor));
+        analyse(mended);
+        for (const MazeReport& report : finishedReports(mended)) {
+            reports->emplace(report.line, report.message);
+        }
+    } catch (const Failure&) {
+        reports.reset();
+    }
+    close(descriptor);
+    return reports;
+}
+
+// Folds the reports that follow from a cause under it: those on a broken record line behind
+// the break, and those elsewhere that the mended file does without, each under the nearest
+// cause before it (or the first cause).
+void foldConsequences(CheckedFile& file, const Analysis& analysis) {
+    for (const UsedRecord& record : analysis.records) {
         if (record.shapeReport < 0) {
             continue;
-        }
-        causes.insert(record.shapeReport);
-        if (firstCause < 0 || record.shapeBreak < firstOffset) {
-            firstCause = record.shapeReport;
-            firstOffset = record.shapeBreak;
         }
         for (std::size_t i = 0; i < file.reports.size(); ++i) {
             PendingReport& other = file.reports[i];
@@ -123,32 +136,35 @@ void foldConsequences(CheckedFile& file, const std::vector<UsedRecord>& records)
             }
         }
     }
-    int descriptor = mendedCopy(file, records);
-    if (descriptor < 0) {
+    if (analysis.mends.empty()) {
         return;
     }
-    std::set<std::pair<std::uint64_t, std::string>> mendedReports;
-    try {
-        CheckedFile mended = openCheckedFile("/proc/self/fd/" + std::to_string(descriptor));
-        analyse(mended);
-        for (const MazeReport& report : finishedReports(mended)) {
-            mendedReports.emplace(report.line, report.message);
+    std::optional<ReportSet> mended = mendedReports(file, analysis.mends);
+    if (!mended) {
+        return;
+    }
+    std::set<int> parents;
+    for (const PendingReport& report : file.reports) {
+        if (report.foldedUnder >= 0) {
+            parents.insert(report.foldedUnder);
         }
-    } catch (const Failure&) {
-        close(descriptor);
-        return;
     }
-    close(descriptor);
+    for (const Mend& mend : analysis.mends) {
+        parents.insert(mend.cause);
+    }
     for (std::size_t i = 0; i < file.reports.size(); ++i) {
         PendingReport& other = file.reports[i];
-        bool isCause = causes.count(static_cast<int>(i)) > 0;
-        bool isParent = std::any_of(
-            file.reports.begin(), file.reports.end(),
-            [&](const PendingReport& r) { return r.foldedUnder == static_cast<int>(i); });
-        if (!isCause && !isParent && other.foldedUnder < 0 &&
-            !mendedReports.count({lineOf(file, other.offset), other.message})) {
-            other.foldedUnder = firstCause;
+        if (parents.count(static_cast<int>(i)) || other.foldedUnder >= 0 ||
+            mended->count({lineOf(file, other.offset), other.message})) {
+            continue;
         }
+        int cause = analysis.mends.front().cause;
+        for (const Mend& mend : analysis.mends) {
+            if (file.reports[static_cast<std::size_t>(mend.cause)].offset <= other.offset) {
+                cause = mend.cause;
+            }
+        }
+        other.foldedUnder = cause;
     }
 }
 
@@ -157,7 +173,7 @@ void foldConsequences(CheckedFile& file, const std::vector<UsedRecord>& records)
 MazeCheck checkMaze(const std::string& path) {
     CheckedFile file = openCheckedFile(path);
     Analysis analysis = analyse(file);
-    foldConsequences(file, analysis.records);
+    foldConsequences(file, analysis);
     MazeCheck check;
     check.headerAccepted = analysis.headerAccepted;
     check.exploration = std::move(analysis.exploration);

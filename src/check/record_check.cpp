@@ -210,6 +210,10 @@ void RecordCheck::checkShape(CheckedFile& file, UsedRecord& record, bool cutByCo
     }
     record.shapeBreak = record.start + static_cast<std::uint64_t>(reportColumn) - 1;
     record.shapeReport = report(file, record.shapeBreak, ReportKind::Warning, message, fix);
+    if (!record.intendedText.empty() && record.shapeReport >= 0 && record.item.length <= 80) {
+        mends.push_back(
+            {record.start, record.item.length, record.intendedText, record.shapeReport});
+    }
 }
 
 void RecordCheck::settleComma(CheckedFile& file, const MazeItem* next,
@@ -221,11 +225,14 @@ void RecordCheck::settleComma(CheckedFile& file, const MazeItem* next,
     noteComma.reset();
     const std::string fix = "remove the comma";
     if (next != nullptr && beginsWithCellKey(next->text)) {
-        report(file, at, ReportKind::Warning,
-               "a comma in this note line makes the text after it an item of its own, and it "
-               "begins like the record of cell " +
-                   next->text.substr(0, 3),
-               fix);
+        int cause = report(file, at, ReportKind::Warning,
+                           "a comma in this note line makes the text after it an item of its "
+                           "own, and it begins like the record of cell " +
+                               next->text.substr(0, 3),
+                           fix);
+        if (cause >= 0) {
+            mends.push_back({at, 1, " ", cause});
+        }
     } else if (next != nullptr && byteAt(file, next->begin) == doubleQuote &&
                lines.lastQuoteReport >= 0 &&
                file.reports[static_cast<std::size_t>(lines.lastQuoteReport)].offset ==

@@ -34,6 +34,16 @@ struct UsedRecord {
     std::string intendedText;
 };
 
+// A cause that the mended file lacks: `length` bytes at `offset` replaced by `text` (the line
+// as it was likely meant, a comma blanked out). Reports that only the unmended file gives are
+// folded under `cause`.
+struct Mend {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::string text;
+    int cause = -1;
+};
+
 // Where a field of the record begins in the file.
 std::uint64_t fieldOffset(const UsedRecord& record, int field);
 // A field's text as a message quotes it, without the blanks around it.
@@ -51,6 +61,8 @@ struct RecordCheck {
     void finish(CheckedFile& file);
 
     std::vector<UsedRecord> records;
+    // In file order.
+    std::vector<Mend> mends;
 
 private:
     void checkShape(CheckedFile& file, UsedRecord& record, bool cutByComma);

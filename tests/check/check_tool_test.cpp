@@ -277,22 +277,19 @@ TEST(CheckTool, TheReadmesRulesHaveTheirReports) {
          "harmless here, but a comma in the wrong place breaks a maze",
          "0 errors, 0 warnings, 1 note; " + winnable, 0},
         {"comma_note_key.qrl",
-         "comma_note_key.qrl:2:5: warning: a comma in this note line makes the text after it an "
+         "comma_note_key.qrl:2:5: error: a comma in this note line makes the text after it an "
          "item of its own, and it begins like the record of cell 003; remove the comma\n"
-         "comma_note_key.qrl:3:1: error: no way leads from cell 001 facing north to the exit "
-         "under the game's movement rules; " +
-             noWayFix +
-             "\ncomma_note_key.qrl:4:6: note: the passage north to cell 003 is one-way: cell 003 "
-             "has no south link back to cell 002\n"
-             "comma_note_key.qrl:6:1: warning: cell 004 cannot be reached from cell 001 facing "
-             "north; " +
-             unreachableFix +
-             "\ncomma_note_key.qrl:6:10: note: the passage south to cell 003 is one-way: cell "
-             "003 has no north link back to cell 004\n"
-             "comma_note_key.qrl:7:1: warning: a second record for cell 003: the game always "
-             "reads the one on line 2 and never this one; delete one of the two or give this one "
-             "a number of its own",
-         "1 error, 3 warnings, 2 notes; no way to the exit", 1},
+         "comma_note_key.qrl:3:1:   and so: no way leads from cell 001 facing north to the exit "
+         "under the game's movement rules\n"
+         "comma_note_key.qrl:4:6:   and so: the passage north to cell 003 is one-way: cell 003 "
+         "has no south link back to cell 002\n"
+         "comma_note_key.qrl:6:1:   and so: cell 004 cannot be reached from cell 001 facing "
+         "north\n"
+         "comma_note_key.qrl:6:10:   and so: the passage south to cell 003 is one-way: cell 003 "
+         "has no north link back to cell 004\n"
+         "comma_note_key.qrl:7:1:   and so: a second record for cell 003: the game always reads "
+         "the one on line 2 and never this one",
+         "1 error, 0 warnings, 0 notes; no way to the exit", 1},
         {"comma_note_quote.qrl",
          "comma_note_quote.qrl:2:5: warning: a comma in this note line makes the text after it "
          "an item of its own, and it begins with a double quote; remove the comma\n"
