@@ -37,22 +37,37 @@ void loadBlock(CheckedFile& file, std::uint64_t offset) {
     }
 }
 
-// One pass over the file: its first Ctrl-Z and a line mark every lineMarkSpacing bytes.
+// One pass over the file, a block at a time: its first Ctrl-Z and a line mark every
+// lineMarkSpacing bytes (which is the block size, so each block begins with a mark).
 void markLines(CheckedFile& file) {
     file.dataEnd = file.size;
     LineMark mark;
-    for (std::uint64_t at = 0; at < file.size; ++at) {
-        if (at % lineMarkSpacing == 0) {
-            file.lineMarks.push_back(mark);
+    bool returnBefore = false;  // the byte before this block is a carriage return
+    for (std::uint64_t start = 0; start < file.size; start += blockSize) {
+        loadBlock(file, start);
+        const char* bytes = file.block.get();
+        for (std::uint64_t i = 0; i < file.blockFill; ++i) {
+            char c = bytes[i];
+            // A carriage return ends a line unless a line feed follows it.
+            if (returnBefore && c != lineFeed) {
+                ++mark.line;
+                mark.lineStart = start + i;
+            }
+            if (i == 0) {
+                file.lineMarks.push_back(mark);
+            }
+            returnBefore = c == carriageReturn;
+            if (c == lineFeed) {
+                ++mark.line;
+                mark.lineStart = start + i + 1;
+            } else if (c == endMark && file.dataEnd == file.size) {
+                file.dataEnd = start + i;
+            }
         }
-        char c = byteAt(file, at);
-        if (c == endMark && file.dataEnd == file.size) {
-            file.dataEnd = at;
-        }
-        if (at + 1 <= file.size && beginsLine(file, at + 1)) {
-            ++mark.line;
-            mark.lineStart = at + 1;
-        }
+    }
+    if (returnBefore) {
+        ++mark.line;
+        mark.lineStart = file.size;
     }
     if (file.size % lineMarkSpacing == 0) {
         file.lineMarks.push_back(mark);

@@ -142,3 +142,38 @@ TEST(CheckCommandLine, PeakMemoryStaysSmallOnAHugeFileOfCommas) {
 }
 
 }  // namespace
+
+// The checker reads the file in blocks of 64 KiB: a CR LF split across two blocks is one line
+// end, a carriage return alone at a block's end is one too, and the reports behind them name
+// the lines an editor shows.
+TEST(CheckCommandLine, LinesAreCountedAcrossReadBlocks) {
+    std::string data = "[MAZE]\r\n";
+    while (data.size() < 65535 - 40) {
+        data += "note line\r\n";
+    }
+    data += std::string(65535 - data.size(), 'x') + "\r\n";  // CR at 65535, LF at 65536
+    std::size_t first = data.size();
+    data += "6: 000 000 000 000 0000 0\r\n";
+    while (data.size() < 131071 - 40) {
+        data += "more\r\n";
+    }
+    data += std::string(131071 - data.size(), 'y') + "\r";  // a lone CR at 131071
+    std::size_t second = data.size();
+    data += "7: 000 000 000 000 0000 0\r\n001: 000 000 000 000 0000 1\r\n";
+    auto lineOf = [&](std::size_t offset) {
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < offset; ++i) {
+            line += data[i] == '\n' || (data[i] == '\r' && data[i + 1] != '\n') ? 1 : 0;
+        }
+        return std::to_string(line);
+    };
+    fs::path folder = fs::path(testing::TempDir()) / "check-blocks";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocks.qrl", std::ios::binary) << data;
+    ShellRun run = runIn(folder.string(), "'" + checker + "' blocks.qrl | cut -d: -f1-3");
+    EXPECT_EQ(run.output, "blocks.qrl:" + lineOf(first) + ":1\nblocks.qrl:" + lineOf(second) +
+                              ":1\nblocks.qrl: 0 errors, 2 warnings, 0 notes; the exit is 1 key "
+                              "from the start\n");
+    fs::remove_all(folder);
+}
