@@ -9,16 +9,10 @@
 
 #include "check/checked_file.h"
 #include "check/line_structure_check.h"
+#include "check/record_shape.h"
 #include "maze/cell_record.h"
 
 namespace quarlow {
-
-// What a maze author calls each field of a record line, in the order of recordFieldColumns.
-inline constexpr std::array<const char*, 7> fieldNames = {
-    "north link", "south link", "west link", "east link", "door side", "door target", "exit side"};
-inline constexpr int doorSideField = 4;
-inline constexpr int doorTargetField = 5;
-inline constexpr int exitSideField = 6;
 
 // A record that the game uses: the first item with its key.
 struct UsedRecord {
