@@ -1,47 +1,20 @@
 #include "check/maze_map.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
+#include <array>
 #include <set>
-#include <utility>
 #include <vector>
+
+#include "check/map_grid.h"
+#include "maze/moves.h"
 
 namespace quarlow {
 
 namespace {
 
-using Spot = std::pair<int, int>;  // x east, y north
-
 constexpr int cellSize = 40;
 constexpr int margin = 30;
 constexpr std::array<const char*, 5> sideNames = {"", "north", "west", "south", "east"};
-constexpr std::array<Spot, 5> steps = {{{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
-
-float linkOnSide(const CellRecord& record, int side) {
-    switch (side) {
-        case 1:
-            return record.north;
-        case 2:
-            return record.west;
-        case 3:
-            return record.south;
-        default:
-            return record.east;
-    }
-}
-
-Spot stepFrom(Spot spot, int side, int sign = 1) {
-    return {spot.first + sign * steps[static_cast<std::size_t>(side)].first,
-            spot.second + sign * steps[static_cast<std::size_t>(side)].second};
-}
-
-// A link's target as a cell number, or 0 when it names no whole cell from 1 to 999.
-int targetOf(float link) {
-    return link >= 1 && link <= 999 && link == static_cast<float>(static_cast<int>(link))
-               ? static_cast<int>(link)
-               : 0;
-}
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -63,111 +36,13 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-struct Map {
-    std::map<int, const CheckedCell*> cells;
-    std::map<int, Spot> spots;
-    std::map<Spot, int> placed;
-
-    const CellRecord* fieldsOf(int cell) const {
-        auto found = cells.find(cell);
-        return found != cells.end() && found->second->fields ? &*found->second->fields : nullptr;
-    }
-
-    // Places the cells joined to `seed` by links either way, from `origin` on.
-    void placeGroup(int seed, Spot origin) {
-        std::map<int, std::vector<std::pair<int, int>>> linkedFrom;  // target -> (cell, side)
-        for (const auto& [cell, checked] : cells) {
-            if (const CellRecord* fields = fieldsOf(cell)) {
-                for (int side = 1; side <= 4; ++side) {
-                    if (int target = targetOf(linkOnSide(*fields, side))) {
-                        linkedFrom[target].emplace_back(cell, side);
-                    }
-                }
-            }
-        }
-        std::deque<int> waiting{seed};
-        place(seed, origin);
-        while (!waiting.empty()) {
-            int cell = waiting.front();
-            waiting.pop_front();
-            Spot spot = spots[cell];
-            std::vector<std::pair<int, Spot>> next;
-            if (const CellRecord* fields = fieldsOf(cell)) {
-                for (int side = 1; side <= 4; ++side) {
-                    if (int target = targetOf(linkOnSide(*fields, side))) {
-                        next.emplace_back(target, stepFrom(spot, side));
-                    }
-                }
-            }
-            for (auto [from, side] : linkedFrom[cell]) {
-                next.emplace_back(from, stepFrom(spot, side, -1));
-            }
-            for (auto [target, at] : next) {
-                if (cells.count(target) && !spots.count(target) && !placed.count(at)) {
-                    place(target, at);
-                    waiting.push_back(target);
-                }
-            }
-        }
-    }
-
-    void place(int cell, Spot spot) {
-        spots[cell] = spot;
-        placed[spot] = cell;
-    }
-
-    // Whether the link of `cell` on `side` leads to the grid neighbour there.
-    bool onGrid(int cell, int side, int target) const {
-        auto from = spots.find(cell);
-        auto to = spots.find(target);
-        return from != spots.end() && to != spots.end() &&
-               to->second == stepFrom(from->second, side);
-    }
-};
-
 }  // namespace
 
 std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool drawPath,
                        MapLayout& layout) {
-    Map map;
-    for (const CheckedCell& cell : check.cells) {
-        map.cells.emplace(cell.cell, &cell);
-    }
+    Map map = placeOnGrid(check.cells);
     layout = {};
-    int rightEdge = 0;
-    int groups = 0;
-    for (int seed : [&] {
-             std::vector<int> seeds{1};
-             for (const CheckedCell& cell : check.cells) {
-                 seeds.push_back(cell.cell);
-             }
-             return seeds;
-         }()) {
-        if (!map.cells.count(seed) || map.spots.count(seed)) {
-            continue;
-        }
-        Map group;
-        group.cells = map.cells;
-        for (const auto& [cell, spot] : map.spots) {
-            group.spots[cell] = {0, 1 << 20};  // already placed elsewhere: out of reach
-        }
-        group.placeGroup(seed, {0, 0});
-        int minX = 0;
-        for (const auto& [cell, spot] : group.spots) {
-            if (!map.spots.count(cell)) {
-                minX = std::min(minX, spot.first);
-            }
-        }
-        int shift = map.spots.empty() ? -minX : rightEdge + 2 - minX;
-        for (const auto& [cell, spot] : group.spots) {
-            if (!map.spots.count(cell)) {
-                map.place(cell, {spot.first + shift, spot.second});
-                rightEdge = std::max(rightEdge, spot.first + shift);
-            }
-        }
-        ++groups;
-    }
-    layout.separateGroups = std::max(0, groups - 1);
+    layout.separateGroups = std::max(0, map.groups - 1);
     std::set<int> reached;
     for (const ExploredState& state : check.exploration.states) {
         reached.insert(static_cast<int>(state.cell));
@@ -214,7 +89,7 @@ std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool dr
                 if (target != 0 && map.onGrid(cell, side, target)) {
                     const CellRecord* back = map.fieldsOf(target);
                     if (back == nullptr ||
-                        targetOf(linkOnSide(*back, side > 2 ? side - 2 : side + 2)) != cell) {
+                        targetOf(linkOnSide(*back, oppositeSide(side))) != cell) {
                         Spot to = map.spots[target];
                         oneWay += "<line x1=\"" + num(x + cellSize / 2) + "\" y1=\"" +
                                   num(y + cellSize / 2) + "\" x2=\"" +
