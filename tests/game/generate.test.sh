@@ -88,6 +88,17 @@ cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the kept file changed"
 cmp -s "$work/c.qrl" "$work/keep.qrl" || fail "--force did not replace the file"
 [ -z "$(find "$work" -name '.*.qrl.*')" ] || fail "a temporary file was left behind"
 
+# A symbolic link stays a link, the file it leads to gets the maze; a pipe is written into,
+# never replaced.
+ln -s keep.qrl "$work/link.qrl"
+"$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
+[ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
+mkfifo "$work/pipe"
+cat "$work/pipe" >"$work/piped.qrl" &
+"$generate" --size 9x7 --seed 42 --output "$work/pipe" --force
+wait
+[ -p "$work/pipe" ] && cmp -s "$work/a.qrl" "$work/piped.qrl" || fail "the pipe was replaced"
+
 # Output that is lost is a failure with a message.
 status=0; "$generate" --size 3x3 >/dev/full 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] && grep -q "cannot write" "$work/err" || fail "/dev/full: status $status"

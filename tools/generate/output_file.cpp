@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace quarlow {
@@ -46,9 +47,40 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
     return true;
 }
 
+// Writes into an existing file that is not a plain one (a device, a pipe): no temporary
+// file can stand in for it.
+std::string writeInPlace(const std::string& path, const std::string& text) {
+    int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    bool done = writeAll(descriptor, text);
+    int failure = errno;
+    if (close(descriptor) != 0 && done) {
+        done = false;
+        failure = errno;
+    }
+    return done ? "" : std::strerror(failure);
+}
+
 }  // namespace
 
-std::string writeFileSafely(const std::string& path, const std::string& text, bool replace) {
+std::string writeFileSafely(const std::string& target, const std::string& text, bool replace) {
+    std::string path = target;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        if (!replace) {
+            return fileExists;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return writeInPlace(path, text);
+        }
+        // A symbolic link stays a link: the file it leads to is the one replaced.
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
     std::string::size_type slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
