@@ -94,7 +94,7 @@ ln -s keep.qrl "$work/link.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
 [ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
 mkfifo "$work/pipe"
-cat "$work/pipe" >"$work/piped.qrl" &
+timeout 20 cat "$work/pipe" >"$work/piped.qrl" &
 "$generate" --size 9x7 --seed 42 --output "$work/pipe" --force
 wait
 [ -p "$work/pipe" ] && cmp -s "$work/a.qrl" "$work/piped.qrl" || fail "the pipe was replaced"
