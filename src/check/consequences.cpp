@@ -26,7 +26,10 @@ int mendedCopy(CheckedFile& file, const std::vector<Mend>& mends) {
     }
     std::string text;
     std::uint64_t at = 0;
-    for (const Mend& mend : mends) {
+    for (const Mend& mend : mends) {  // in file order, none inside another
+        if (mend.offset < at) {
+            continue;
+        }
         text += bytesAt(file, at, mend.offset - at) + mend.text;
         at = mend.offset + mend.length;
     }
