@@ -74,6 +74,9 @@ protected:
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         prepare();
         ASSERT_TRUE(platform.openDisplay()) << SDL_GetError();
+        // What an earlier test left in SDL's queue (closing the last window adds a quit).
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
         platform.closeDisplay();
