@@ -92,11 +92,11 @@ CellRecord lookUp(Reading& reading, CellId cell) {
     if (!expectedFailure.empty()) {
         return {};
     }
-    expectSameItem(reading.maze.recordText, expected);
+    expectSameItem(reading.maze.lastItem, expected);
     if (!(record == expectedRecord)) {
         disagree("record fields");
     }
-    if (reading.maze.recordText.text.size() > itemKeptLength) {
+    if (reading.maze.lastItem.text.size() > itemKeptLength) {
         disagree("kept text longer than the limit");
     }
     return record;

@@ -11,6 +11,7 @@
 #include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/moves.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {
@@ -34,42 +35,28 @@ GameState state;
     endProgram(0);
 }
 
-// Facing an open wall the player walks through it, whatever door or exit that wall holds.
-// Facing a closed wall (the view is then one cell deep and its deepest cell is the player's
-// own), its door comes before its exit.
-void stepForward(const CorridorView& view, const RelativeLinks& links) {
-    const CellRecord& cell = view.deepestCell;
-    if (view.viewDepth == 1 && cell.doorSide == state.facing) {
-        state.currentCell = cell.doorTarget;
-    } else if (view.viewDepth == 1 && cell.exitSide == state.facing) {
-        winSequence();
-    } else if (links.ahead != 0) {
-        state.currentCell = links.ahead;
-    }
-}
-
-void applyKey(const std::string& key, const CorridorView& view, const RelativeLinks& links) {
+void applyKey(const std::string& key, const CorridorView& view, const CellRecord& record) {
     if (key == "A") {
-        ++state.facing;
+        state.facing = turnLeft(state.facing);
     }
     if (key == "D") {
-        --state.facing;
-    }
-    if (state.facing > 4) {
-        state.facing = 1;
-    }
-    if (state.facing < 1) {
-        state.facing = 4;
+        state.facing = turnRight(state.facing);
     }
     if (key == "Q") {
         endProgram(0);
     }
+    Step step;
     if (key == "W") {
-        stepForward(view, links);
+        step = forwardStep(record, state.facing, view.viewDepth);
     }
-    // A step back keeps the facing and never uses a door or the exit.
-    if (key == "S" && links.behind != 0) {
-        state.currentCell = links.behind;
+    if (key == "S") {
+        step = backwardStep(record, state.facing);
+    }
+    if (step.kind == StepKind::Exit) {
+        winSequence();
+    }
+    if (step.kind == StepKind::Move) {
+        state.currentCell = step.cell;
     }
 }
 
@@ -86,9 +73,9 @@ void applyKey(const std::string& key, const CorridorView& view, const RelativeLi
     for (;;) {
         clearScreen();
         CorridorView view = drawCorridorView(maze, state.currentCell, state.facing);
-        RelativeLinks links = relativeLinks(lookupCell(maze, state.currentCell), state.facing);
+        CellRecord record = lookupCell(maze, state.currentCell);
         waitForKeyPress();
-        applyKey(upperCase(readKey()), view, links);
+        applyKey(upperCase(readKey()), view, record);
     }
 }
 

@@ -9,7 +9,7 @@
 namespace quarlow {
 
 // Rewinds the file and reads items until one begins with the cell's key and ":" or the data
-// ends. Gives `maze.recordText`: the matching item, or else the last item read. Fails with
+// ends. Gives `maze.lastItem`: the matching item, or else the last item read. Fails with
 // "No key for the cell" when the cell number cannot be made a key, and with the failures of
 // item reading.
 const MazeItem& findCellItem(MazeFile& maze, CellId cell);

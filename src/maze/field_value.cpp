@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "failure/failure.h"
 
@@ -48,6 +50,31 @@ double radixValue(std::string_view text) {
         value = value * radix + digit;
     }
     return value;
+}
+
+// The double nearest to `mantissa` (digits with at most one point, never empty) times ten to
+// `exponent`, rounded correctly; HUGE_VAL beyond the largest double, 0 or a subnormal below the
+// smallest normal one.
+double nearestDouble(const std::string& mantissa, long exponent) {
+    const std::string number = mantissa + "e" + std::to_string(exponent);
+#if defined(__cpp_lib_to_chars)
+    double value = 0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+        std::errc::result_out_of_range) {
+        // Out of range on one side or the other: the place of the leading digit tells which.
+        const std::size_t first = mantissa.find_first_not_of("0.");
+        std::size_t point = mantissa.find('.');
+        point = point == std::string::npos ? mantissa.size() : point;
+        const long place = first < point ? static_cast<long>(point - first)
+                                         : -static_cast<long>(first - point - 1);
+        value = place + exponent > 0 ? HUGE_VAL : 0;
+    }
+    return value;
+#else
+    // Where the library has no floating-point from_chars: its strtod, which rounds correctly
+    // too and reads a point in the only locale there is.
+    return std::strtod(number.c_str(), nullptr);
+#endif
 }
 
 }  // namespace
@@ -133,20 +160,15 @@ float fieldValue(std::string_view text) {
     if (!anyDigit) {
         return 0;
     }
-    std::string number = mantissa + "e" + std::to_string(exponent);
-    double value = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        value = exponent > 0 ? HUGE_VAL : 0;
-    }
-    if (value == 0) {
-        return 0;
-    }
+    double value = nearestDouble(mantissa, exponent);
     if (value > 3.5e38) {
         value = HUGE_VAL;  // beyond every single-precision number
     }
-    return static_cast<float>(negative ? -value : value);
+    const float single = static_cast<float>(value);
+    if (single == 0) {
+        return 0;  // a negative zero, also one that only rounding made, is 0
+    }
+    return negative ? -single : single;
 }
 
 }  // namespace quarlow

@@ -264,7 +264,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
     }
 }
 
-// An item passed in the buffer and not yet copied into recordText: only the last one passed
+// An item passed in the buffer and not yet copied into lastItem: only the last one passed
 // ever is, when the pass ends or before the buffer is refilled.
 struct PassedItem {
     const unsigned char* from = nullptr;
@@ -278,7 +278,7 @@ void keepPassedItem(MazeFile& maze, PassedItem& passed) {
     if (!passed.waiting) {
         return;
     }
-    MazeItem& item = maze.recordText;
+    MazeItem& item = maze.lastItem;
     item.text.assign(reinterpret_cast<const char*>(passed.from),
                      passed.length < itemKeptLength ? passed.length : itemKeptLength);
     item.length = passed.length;
@@ -389,11 +389,11 @@ const MazeItem& readMazeItemsUntil(MazeFile& maze, std::string_view prefix) {
     for (;;) {
         if (!maze.atEndOfData && passPlainItems(maze, passed, prefix.data())) {
             keepPassedItem(maze, passed);
-            return maze.recordText;
+            return maze.lastItem;
         }
         keepPassedItem(maze, passed);
         if (mazeFileAtEnd(maze)) {
-            return maze.recordText;
+            return maze.lastItem;
         }
         const MazeItem& item = readMazeItem(maze);
         if (item.length >= prefixLength &&
@@ -423,7 +423,7 @@ MazeFile& MazeFile::operator=(MazeFile&& other) noexcept {
         bufferFill = other.bufferFill;
         position = other.position;
         atEndOfData = other.atEndOfData;
-        recordText = std::move(other.recordText);
+        lastItem = std::move(other.lastItem);
     }
     return *this;
 }
@@ -466,7 +466,7 @@ const MazeItem& readMazeItem(MazeFile& maze) {
     if (first < 0) {
         throw Failure(FailureKind::InputPastEnd);
     }
-    MazeItem& item = maze.recordText;
+    MazeItem& item = maze.lastItem;
     item.begin = maze.bufferStart + maze.position;
     ItemText text;
     if (first == quoteByte) {

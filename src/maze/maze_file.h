@@ -51,7 +51,7 @@ struct MazeFile {
     std::size_t position = 0;
     bool atEndOfData = false;
     // The last item read: every item read, the header included, replaces it.
-    MazeItem recordText;
+    MazeItem lastItem;
 };
 
 // Opens an existing file for reading only. Fails with "File not found" (no such file, or no
@@ -62,7 +62,7 @@ MazeFile openMazeFile(const std::string& path);
 // The same with reads of `bufferSize` bytes (at least 1).
 MazeFile openMazeFile(const std::string& path, std::size_t bufferSize);
 
-// Reads the next item into `maze.recordText` and returns it; the read position moves past the
+// Reads the next item into `maze.lastItem` and returns it; the read position moves past the
 // item and its delimiter. Fails with "Input past end" when nothing but blanks is left before the
 // end of data, and with "Path/File access error" when the file cannot be read. Since an item
 // keeps a bounded part of its text, reading needs the same memory however long a line is and
@@ -71,7 +71,7 @@ const MazeItem& readMazeItem(MazeFile& maze);
 
 // Reads items as readMazeItem does until one of at least four characters begins with `prefix`
 // (four characters: a cell's key and ":"), or until the data ends, and returns
-// `maze.recordText`: that item, or else the last item read. The same as mazeFileAtEnd and
+// `maze.lastItem`: that item, or else the last item read. The same as mazeFileAtEnd and
 // readMazeItem called in turn, with the same results and failures, only faster: an item that
 // lies wholly in the buffer is passed without being copied, and a run of commas or of carriage
 // returns (a run of empty items) at the speed of a block search.

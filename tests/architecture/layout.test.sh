@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tree keeps its architecture: no include cycles, docs/architecture.md's table is the
-# build's link lines, only the window back end names SDL, only the terminal back end touches
-# termios or writes escape sequences, and the tools load neither SDL nor X11.
+# build's link lines, only the window back end names SDL, only the web back end includes
+# Emscripten's headers, only the terminal back end touches termios or writes escape
+# sequences, and the tools load neither SDL nor X11.
 set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +17,10 @@ python3 "$QUARLOW_SOURCE_DIR/tests/architecture/layout.py" "$QUARLOW_SOURCE_DIR"
 
 outside="$(grep -rl 'SDL' "$src" | grep -v "^$src/platform/sdl/" || true)"
 [ -z "$outside" ] || fail "SDL named outside src/platform/sdl: $outside"
+outside="$(grep -rlE --include='*.[ch]' --include='*.cpp' --exclude-dir=node_modules \
+    '#include <emscripten' "$src" "$QUARLOW_SOURCE_DIR/tests" |
+    grep -v "^$src/platform/web/" || true)"
+[ -z "$outside" ] || fail "Emscripten's headers outside src/platform/web: $outside"
 outside="$(grep -rlE 'termios|\\x1b|\\033|\\e\[' "$src" | grep -v "^$src/platform/terminal/" || true)"
 [ -z "$outside" ] || fail "terminal control outside src/platform/terminal: $outside"
 

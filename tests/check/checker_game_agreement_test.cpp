@@ -24,17 +24,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QUARLOW_SOURCE_DIR) / "tests/check/fixtures";
+const fs::path fixtureFolder = fs::path(QUARLOW_SOURCE_DIR) / "tests/check/fixtures";
 
 // How the game stands once it has taken every key of a play.
 enum class Outcome {
-    stopped,  // it ended without waiting for another key
-    playing,  // it waits in the turn loop
-    won,      // it waits for the key that ends the win, and that key ends it with status 0
+    Stopped,  // it ended without waiting for another key
+    Playing,  // it waits in the turn loop
+    Won,      // it waits for the key that ends the win, and that key ends it with status 0
 };
 
 struct Play {
-    Outcome outcome = Outcome::stopped;
+    Outcome outcome = Outcome::Stopped;
     CellId cell = 0;
     Facing facing = 0;
 };
@@ -50,7 +50,7 @@ Play play(const std::string& maze, const std::string& keys) {
     int waits = 0;
     platform.onWait = [&](HeadlessPlatform& waiting) {
         if (++waits == 1) {
-            result = {Outcome::playing, gameState().currentCell, gameState().facing};
+            result = {Outcome::Playing, gameState().currentCell, gameState().facing};
             waiting.pressText("X");
         } else {
             waiting.pressText("Q");
@@ -60,7 +60,7 @@ Play play(const std::string& maze, const std::string& keys) {
         runGame();
     } catch (const ProgramEnded& ended) {
         if (waits == 1 && ended.status == 0) {
-            result.outcome = Outcome::won;
+            result.outcome = Outcome::Won;
         }
     } catch (const KeysExhausted&) {
         ADD_FAILURE() << "the game kept waiting after " << keys;
@@ -70,9 +70,9 @@ Play play(const std::string& maze, const std::string& keys) {
 
 std::string describe(const Play& p) {
     switch (p.outcome) {
-        case Outcome::stopped:
+        case Outcome::Stopped:
             return "stopped";
-        case Outcome::won:
+        case Outcome::Won:
             return "won";
         default: {
             std::ostringstream text;
@@ -83,16 +83,16 @@ std::string describe(const Play& p) {
 }
 
 std::string describe(const MazeExploration& search, int next) {
-    if (next == kExitFound) {
+    if (next == exitReached) {
         return "won";
     }
     const ExploredState& state = search.states[static_cast<std::size_t>(next)];
-    return state.gameStops ? "stopped" : describe(Play{Outcome::playing, state.cell, state.facing});
+    return state.gameStops ? "stopped" : describe(Play{Outcome::Playing, state.cell, state.facing});
 }
 
-std::vector<fs::path> fixtures() {
+std::vector<fs::path> fixtureMazes() {
     std::vector<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kFixtures)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fixtureFolder)) {
         if (entry.path().extension() == ".qrl") {
             found.push_back(entry.path());
         }
@@ -102,7 +102,7 @@ std::vector<fs::path> fixtures() {
 }
 
 TEST(CheckerAndGame, AgreeOnEveryMoveOfEveryFixture) {
-    std::vector<fs::path> mazes = fixtures();
+    std::vector<fs::path> mazes = fixtureMazes();
     ASSERT_FALSE(mazes.empty());
     int winnable = 0;
     for (const fs::path& fixture : mazes) {
@@ -125,8 +125,8 @@ TEST(CheckerAndGame, AgreeOnEveryMoveOfEveryFixture) {
             if (state.gameStops) {
                 continue;
             }
-            for (std::size_t k = 0; k < kPlayKeys.size(); ++k) {
-                std::string keys = state.keys + kPlayKeys[k];
+            for (std::size_t k = 0; k < playKeys.size(); ++k) {
+                std::string keys = state.keys + playKeys[k];
                 EXPECT_EQ(describe(play(name, keys)), describe(search, state.next[k])) << keys;
             }
         }

@@ -70,7 +70,7 @@ TEST(CellLookup, RecordOfEachCell) {
 TEST(CellLookup, SearchStopsAtTheMatchingItem) {
     MazeFile maze = openMazeFile(fixture("irregular.qrl"));
     EXPECT_EQ(findCellItem(maze, 4).text, "004: 000 000 000 002 0000 2");
-    EXPECT_EQ(maze.recordText.text, "004: 000 000 000 002 0000 2");
+    EXPECT_EQ(maze.lastItem.text, "004: 000 000 000 002 0000 2");
     EXPECT_EQ(readMazeItem(maze).text, "004: 009 009 009 009 1009 1");
     EXPECT_EQ(findCellItem(maze, 7).text, "007: 008 000");
     EXPECT_EQ(readMazeItem(maze).text, "000 000 0000 0");

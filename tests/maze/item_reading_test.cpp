@@ -81,7 +81,7 @@ TEST(ItemReading, CtrlZIsNeverConsumed) {
         EXPECT_TRUE(mazeFileAtEnd(maze));
         EXPECT_THROW(readMazeItem(maze), Failure);
     }
-    EXPECT_EQ(maze.recordText.end, 1u);
+    EXPECT_EQ(maze.lastItem.end, 1u);
 }
 
 TEST(ItemReading, RewindReadsFromTheFirstByteAgain) {

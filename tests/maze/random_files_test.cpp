@@ -132,7 +132,7 @@ void compareOnFile(const TempFolder& folder, std::uint64_t seed, bool large) {
                       expectedFailure.empty() ? expectedFields : expectedFailure)
                 << where;
             if (expectedFailure.empty()) {
-                expectSameItem(maze.recordText, expected, where);
+                expectSameItem(maze.lastItem, expected, where);
                 EXPECT_EQ(record, expectedRecord) << where;
             }
         }

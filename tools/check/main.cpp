@@ -15,9 +15,9 @@ namespace {
 
 const char* kindName(quarlow::ReportKind kind) {
     switch (kind) {
-        case quarlow::ReportKind::error:
+        case quarlow::ReportKind::Error:
             return "error";
-        case quarlow::ReportKind::warning:
+        case quarlow::ReportKind::Warning:
             return "warning";
         default:
             return "note";

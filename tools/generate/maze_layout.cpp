@@ -4,6 +4,8 @@
 #include <deque>
 #include <utility>
 
+#include "maze/moves.h"
+
 namespace quarlow {
 
 namespace {
@@ -12,10 +14,6 @@ constexpr int north = 1;
 constexpr int west = 2;
 constexpr int south = 3;
 constexpr int east = 4;
-
-int opposite(int side) {
-    return (side + 1) % 4 + 1;
-}
 
 // A small generator of our own (splitmix64), so that a seed gives the same maze with every
 // compiler and standard library.
@@ -93,7 +91,7 @@ void carvePassages(std::vector<LayoutCell>& cells, const Grid& grid, Random& ran
         }
         int next = grid.neighbour(cell, side);
         cells[cell].link[side] = next;
-        cells[next].link[opposite(side)] = cell;
+        cells[next].link[oppositeSide(side)] = cell;
         visited[next] = true;
         trail.push_back(next);
     }
@@ -161,7 +159,7 @@ void addOneWayPassages(std::vector<LayoutCell>& cells, const Grid& grid, Random&
         int next = grid.neighbour(cell, side);
         // Each wall is listed from both sides; open it only while it is closed both ways.
         if (toExit[next] > toExit[cell] && cells[cell].link[side] == 0 &&
-            cells[next].link[opposite(side)] == 0) {
+            cells[next].link[oppositeSide(side)] == 0) {
             cells[cell].link[side] = next;
             --count;
         }
@@ -209,8 +207,8 @@ void addDoors(std::vector<LayoutCell>& cells, Random& random, const std::vector<
         cells[cell].doorSide = side;
         cells[cell].doorTarget = target;
         --count;
-        if (random.below(2) == 0 && canHoldDoor(cells[target], opposite(side))) {
-            cells[target].doorSide = opposite(side);
+        if (random.below(2) == 0 && canHoldDoor(cells[target], oppositeSide(side))) {
+            cells[target].doorSide = oppositeSide(side);
             cells[target].doorTarget = cell;
         }
     }

@@ -1,0 +1,155 @@
+#include "check/way_out.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "failure/failure.h"
+#include "maze/cell_lookup.h"
+#include "maze/moves.h"
+
+namespace quarlow {
+
+namespace {
+
+// A cell's record as the game's lookup reads it, or none when the lookup fails.
+using LookupResult = std::optional<CellRecord>;
+
+struct Explorer {
+    MazeFile& maze;
+    std::map<CellId, LookupResult> lookups;
+    std::map<std::pair<CellId, Facing>, int> index;
+    MazeExploration exploration;
+    std::deque<int> waiting;
+
+    const LookupResult& lookup(CellId cell) {
+        auto known = lookups.find(cell);
+        if (known == lookups.end()) {
+            LookupResult result;
+            try {
+                result = lookupCell(maze, cell);
+            } catch (const Failure&) {
+            }
+            known = lookups.emplace(cell, result).first;
+        }
+        return known->second;
+    }
+
+    int stateFor(CellId cell, Facing facing, const std::string& keys) {
+        auto [at, added] =
+            index.emplace(std::pair{cell, facing}, static_cast<int>(exploration.states.size()));
+        if (added) {
+            ExploredState state;
+            state.cell = cell;
+            state.facing = facing;
+            state.keys = keys;
+            exploration.states.push_back(state);
+            waiting.push_back(at->second);
+        }
+        return at->second;
+    }
+
+    // The depth of the view from this state (1..4), or 0 when a cell of it cannot be looked up.
+    int viewDepth(CellId cell, Facing facing) {
+        const LookupResult* visited = &lookup(cell);
+        for (int depth = 1; *visited; ++depth) {
+            CellId ahead = relativeLinks(**visited, facing).ahead;
+            if (ahead == 0 || depth == 4) {
+                return depth;
+            }
+            visited = &lookup(ahead);
+        }
+        return 0;
+    }
+
+    int after(const ExploredState& state, Step step, const std::string& keys) {
+        switch (step.kind) {
+            case StepKind::Exit:
+                if (!exploration.exitFound) {
+                    exploration.exitFound = true;
+                    exploration.exitPath = keys;
+                }
+                return exitReached;
+            case StepKind::Move:
+                return stateFor(step.cell, state.facing, keys);
+            default:
+                return stateFor(state.cell, state.facing, keys);
+        }
+    }
+
+    void expand(int at) {
+        ExploredState state = exploration.states[static_cast<std::size_t>(at)];
+        int depth = viewDepth(state.cell, state.facing);
+        if (depth == 0) {
+            exploration.states[static_cast<std::size_t>(at)].gameStops = true;
+            return;
+        }
+        const CellRecord& record = *lookup(state.cell);
+        std::array<int, 4> next{};
+        for (std::size_t k = 0; k < playKeys.size(); ++k) {
+            std::string keys = state.keys + playKeys[k];
+            switch (playKeys[k]) {
+                case 'A':
+                    next[k] = stateFor(state.cell, turnLeft(state.facing), keys);
+                    break;
+                case 'D':
+                    next[k] = stateFor(state.cell, turnRight(state.facing), keys);
+                    break;
+                case 'W':
+                    next[k] = after(
+                        state, forwardStep(record, state.facing, static_cast<float>(depth)), keys);
+                    break;
+                default:
+                    next[k] = after(state, backwardStep(record, state.facing), keys);
+                    break;
+            }
+        }
+        exploration.states[static_cast<std::size_t>(at)].next = next;
+    }
+};
+
+}  // namespace
+
+MazeExploration exploreMaze(MazeFile& maze) {
+    Explorer explorer{maze, {}, {}, {}, {}};
+    explorer.stateFor(1, 1, "");
+    while (!explorer.waiting.empty()) {
+        int at = explorer.waiting.front();
+        explorer.waiting.pop_front();
+        explorer.expand(at);
+    }
+    return explorer.exploration;
+}
+
+MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& records) {
+    auto start = std::find_if(records.begin(), records.end(),
+                              [](const UsedRecord& record) { return record.cell == 1; });
+    std::uint64_t startOffset = 0;
+    if (start == records.end()) {
+        report(file, 0, ReportKind::Error,
+               "no record for cell 001, where the game starts: " + standInFor(file, 1));
+    } else {
+        startOffset = start->start;
+    }
+    MazeExploration exploration = exploreMaze(file.maze);
+    if (!exploration.exitFound) {
+        report(file, startOffset, ReportKind::Error,
+               "no way leads from cell 001 facing north to the exit under the game's "
+               "movement rules");
+    }
+    std::set<CellId> reached;
+    for (const ExploredState& state : exploration.states) {
+        reached.insert(state.cell);
+    }
+    for (const UsedRecord& record : records) {
+        if (!reached.count(static_cast<CellId>(record.cell))) {
+            report(file, record.start, ReportKind::Warning,
+                   "cell " + record.key + " cannot be reached from cell 001 facing north");
+        }
+    }
+    return exploration;
+}
+
+}  // namespace quarlow

@@ -1,0 +1,18 @@
+# The web build (included by the top-level CMakeLists.txt under emcmake): the game's libraries,
+# the web back end and the page, and the tests that run under node.
+
+# The game's failures are exceptions, and a finished run unwinds to the page's loop as one.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_subdirectory(src/failure)
+add_subdirectory(src/console)
+add_subdirectory(src/maze)
+add_subdirectory(src/view)
+add_subdirectory(src/game)
+add_subdirectory(src/platform/web)
+
+if(QUARLOW_TESTS)
+    enable_testing()
+    add_subdirectory(tests/web/unit)
+endif()

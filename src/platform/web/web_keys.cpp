@@ -1,0 +1,147 @@
+#include "platform/web/web_keys.h"
+
+#include <cstdint>
+
+#include "console/scan_codes.h"
+
+namespace quarlow {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    std::uint8_t scan;
+    std::uint8_t ctrlScan;  // with Ctrl held; the same where Ctrl has no code of its own
+};
+
+constexpr NamedKey namedKeys[] = {
+    {"ArrowUp", scan::up, scan::up},
+    {"ArrowDown", scan::down, scan::down},
+    {"ArrowLeft", scan::left, scan::ctrlLeft},
+    {"ArrowRight", scan::right, scan::ctrlRight},
+    {"Home", scan::home, scan::ctrlHome},
+    {"End", scan::end, scan::ctrlEnd},
+    {"PageUp", scan::pageUp, scan::ctrlPageUp},
+    {"PageDown", scan::pageDown, scan::ctrlPageDown},
+    {"Insert", scan::insert, scan::insert},
+    {"Delete", scan::del, scan::del},
+    {"F1", scan::f1, scan::f1},
+    {"F2", scan::f1 + 1, scan::f1 + 1},
+    {"F3", scan::f1 + 2, scan::f1 + 2},
+    {"F4", scan::f1 + 3, scan::f1 + 3},
+    {"F5", scan::f1 + 4, scan::f1 + 4},
+    {"F6", scan::f1 + 5, scan::f1 + 5},
+    {"F7", scan::f1 + 6, scan::f1 + 6},
+    {"F8", scan::f1 + 7, scan::f1 + 7},
+    {"F9", scan::f1 + 8, scan::f1 + 8},
+    {"F10", scan::f10, scan::f10},
+    {"F12", scan::f12, scan::f12},
+};
+
+// The letter a key stands for: the layout's letter where it types one, otherwise the letter
+// printed at its position (so that Ctrl and Alt letters work on layouts of other scripts).
+char letterOf(const WebKey& key) {
+    if (key.key.size() == 1) {
+        char c = key.key[0];
+        if (c >= 'a' && c <= 'z') {
+            return c;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            return static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (key.code.size() == 4 && key.code.starts_with("Key")) {
+        char c = key.code[3];
+        if (c >= 'A' && c <= 'Z') {
+            return static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return 0;
+}
+
+// The text a key typed: its name when that is one character, otherwise nothing.
+std::string_view typedText(std::string_view key) {
+    if (key.empty()) {
+        return {};
+    }
+    auto lead = static_cast<unsigned char>(key[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return key.size() == length ? key : std::string_view();
+}
+
+}  // namespace
+
+unsigned char webTypedCode(std::string_view utf8) {
+    if (utf8.size() == 1) {
+        auto c = static_cast<unsigned char>(utf8[0]);
+        return c < 0x80 ? c : 0;
+    }
+    if (utf8.size() == 2) {
+        auto lead = static_cast<unsigned char>(utf8[0]);
+        auto next = static_cast<unsigned char>(utf8[1]);
+        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80) {
+            return static_cast<unsigned char>(((lead & 0x1F) << 6) | (next & 0x3F));
+        }
+    }
+    return 0;
+}
+
+WebKeyAction webKeyAction(const WebKey& key) {
+    const bool enter = key.key == "Enter";
+    if (key.key == "F11" || (enter && key.alt)) {
+        return {std::nullopt, true};
+    }
+    // The system's own key combinations stay with it.
+    if (key.meta) {
+        return {};
+    }
+    if ((key.key == "Pause" || key.key == "Cancel") && key.ctrl) {
+        return {PlatformEvent::breakKey()};
+    }
+    const char letter = letterOf(key);
+    const std::string_view text = typedText(key.key);
+    const unsigned char typed = webTypedCode(text);
+    if (key.ctrl && !key.alt) {
+        if (letter != 0) {
+            return {PlatformEvent::character(static_cast<std::uint8_t>(letter - 'a' + 1))};
+        }
+        if (key.code == "Backslash") {
+            return {PlatformEvent::character(28)};
+        }
+        if (key.code == "BracketRight") {
+            return {PlatformEvent::character(29)};
+        }
+    }
+    // Alt with a letter, unless Alt is the key that types other characters on this layout
+    // (then the character it typed counts).
+    if (key.alt && letter != 0 && (text.empty() || letterOf({text, {}}) != 0)) {
+        return {PlatformEvent::extended(scan::altLetter(letter))};
+    }
+    if (enter) {
+        return {PlatformEvent::character(13)};
+    }
+    if (key.key == "Backspace") {
+        return {PlatformEvent::character(8)};
+    }
+    if (key.key == "Tab") {
+        return {PlatformEvent::character(9)};
+    }
+    if (key.key == "Escape") {
+        return {PlatformEvent::character(27)};
+    }
+    if (typed >= 32) {
+        return {PlatformEvent::character(typed)};
+    }
+    if (!text.empty()) {
+        return {PlatformEvent::keyDown(std::nullopt)};  // a character without a code
+    }
+    for (const NamedKey& named : namedKeys) {
+        if (key.key == named.name) {
+            return {PlatformEvent::extended(key.ctrl ? named.ctrlScan : named.scan)};
+        }
+    }
+    // Modifiers alone, dead keys and the like: a key-down that types nothing.
+    return {PlatformEvent::keyDown(std::nullopt)};
+}
+
+}  // namespace quarlow

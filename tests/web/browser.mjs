@@ -1,0 +1,125 @@
+// Shared by the page's tests and its benchmark: the built page served on 127.0.0.1, a fresh
+// headless Chromium, and the game's state and canvas read back from the page.
+import { execFileSync } from 'node:child_process';
+import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../../scripts/web-serve.mjs';
+
+export const root = fileURLToPath(new URL('../..', import.meta.url));
+export const webDir = process.env.QUARLOW_WEB_DIR ?? join(root, 'build-web', 'site');
+export const buildDir = process.env.QUARLOW_BUILD_DIR ?? join(root, 'build');
+
+// The browser: QUARLOW_CHROMIUM, else the first chromium found on PATH.
+export function chromiumPath() {
+    if (process.env.QUARLOW_CHROMIUM) {
+        return process.env.QUARLOW_CHROMIUM;
+    }
+    for (const dir of (process.env.PATH ?? '').split(delimiter)) {
+        for (const name of ['chromium', 'chromium-browser']) {
+            try {
+                accessSync(join(dir, name), constants.X_OK);
+                return join(dir, name);
+            } catch {
+                // not here
+            }
+        }
+    }
+    throw new Error('no chromium found on PATH; set QUARLOW_CHROMIUM');
+}
+
+export async function startBrowser(extraArgs = []) {
+    const server = await serve(webDir, 0);
+    const profile = mkdtempSync(join(tmpdir(), 'quarlow-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        `--user-data-dir=${profile}`, ...extraArgs];
+    // The sandbox cannot start as root.
+    if (process.getuid && process.getuid() === 0) {
+        args.push('--no-sandbox');
+    }
+    const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true,
+        args, defaultViewport: { width: 960, height: 760 } });
+    return {
+        browser,
+        url: `http://127.0.0.1:${server.address().port}/`,
+        async close() {
+            await browser.close();
+            server.close();
+            rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// Waits until the game waits for a key again after `waitsBefore` waits, or its run has ended.
+export async function settled(page, waitsBefore) {
+    await page.waitForFunction(before => {
+        const state = window.quarlowState;
+        return state && ((state.waiting && state.waits > before) || state.ended !== null);
+    }, { timeout: 10000 }, waitsBefore);
+    return page.evaluate(() => ({ ...window.quarlowState }));
+}
+
+// The canvas as colour numbers, one hex digit a pixel ('x' for a colour not in the set).
+export function canvasHex(page) {
+    return page.evaluate(() => {
+        const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
+            0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55,
+            0xFFFFFF];
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 4) {
+            const index = palette.indexOf((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+            text += index < 0 ? 'x' : index.toString(16);
+        }
+        return text;
+    });
+}
+
+// The headless game's screens for these keys on the mazes of `mazeFolder`: one per wait,
+// then { status, screen } where it ended.
+export function headlessScreens(mazeFolder, keys) {
+    const helper = join(buildDir, 'quarlow-key-screens');
+    if (!existsSync(helper)) {
+        throw new Error(`${helper} is missing: scripts/build makes it`);
+    }
+    const output = execFileSync(helper, [mazeFolder, ...keys],
+        { encoding: 'utf8', maxBuffer: 1 << 28 });
+    const screens = [];
+    let ending = null;
+    for (const line of output.trim().split('\n')) {
+        const [kind, ...rest] = line.split(' ');
+        if (kind === 'screen') {
+            screens.push(rest[0]);
+        } else if (kind === 'ended') {
+            ending = { status: Number(rest[0]), screen: rest[1] };
+        }
+    }
+    return { screens, ending };
+}
+
+// The shortest key sequence from the start to the exit, as the checker finds it.
+export function checkerPath(mazeFile) {
+    const output = execFileSync(join(buildDir, 'quarlow-check'), ['--path', mazeFile],
+        { encoding: 'utf8' });
+    const found = output.match(/: path: (\S+)/);
+    if (!found) {
+        throw new Error(`the checker found no path in ${mazeFile}`);
+    }
+    return found[1].split('');
+}
+
+// Presses one key as the notation of quarlow-key-screens writes it.
+export async function pressKey(page, key) {
+    const control = key.match(/^Control\+(.)$/);
+    if (control) {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(control[1]);
+        await page.keyboard.up('Control');
+    } else {
+        await page.keyboard.press(key);
+    }
+}

@@ -1,0 +1,105 @@
+// quarlow-key-screens MAZE_FOLDER KEY...
+// Plays the game headless on the .qrl files of MAZE_FOLDER and prints, for each wait for a key,
+// the screen shown then as one line "screen HEX", a hex digit per pixel (its colour number),
+// and presses the next KEY. A KEY is one character, a key named as the browser names it
+// (Enter, Backspace, Tab, Escape, ArrowLeft, ArrowRight, Home, End, Insert, Delete, F1), or
+// Control+X for Ctrl with the letter X. The last line is "ended STATUS HEX" with the screen as
+// the program ended, or "waiting" when the game waits for a key after the last one.
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/scan_codes.h"
+#include "console/screen.h"
+#include "support/headless_game.h"
+
+namespace {
+
+std::optional<quarlow::KeyEntry> entryOf(const std::string& key) {
+    using quarlow::KeyEntry;
+    namespace scan = quarlow::scan;
+    static const std::map<std::string, KeyEntry> named = {
+        {"Enter", KeyEntry::character(13)},
+        {"Backspace", KeyEntry::character(8)},
+        {"Tab", KeyEntry::character(9)},
+        {"Escape", KeyEntry::character(27)},
+        {"ArrowLeft", KeyEntry::extended(scan::left)},
+        {"ArrowRight", KeyEntry::extended(scan::right)},
+        {"Home", KeyEntry::extended(scan::home)},
+        {"End", KeyEntry::extended(scan::end)},
+        {"Insert", KeyEntry::extended(scan::insert)},
+        {"Delete", KeyEntry::extended(scan::del)},
+        {"F1", KeyEntry::extended(scan::f1)},
+    };
+    if (key.size() == 1) {
+        return KeyEntry::character(static_cast<std::uint8_t>(key[0]));
+    }
+    if (auto found = named.find(key); found != named.end()) {
+        return found->second;
+    }
+    if (key.size() == 9 && key.starts_with("Control+") &&
+        std::isalpha(static_cast<unsigned char>(key[8]))) {
+        return KeyEntry::character(static_cast<std::uint8_t>(std::toupper(key[8]) - '@'));
+    }
+    return std::nullopt;
+}
+
+std::string hexOf(std::span<const std::uint8_t> pixels) {
+    std::string text;
+    text.reserve(pixels.size());
+    for (std::uint8_t pixel : pixels) {
+        text += "0123456789abcdef"[pixel & 15];
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quarlow-key-screens MAZE_FOLDER KEY...\n");
+        return 2;
+    }
+    const std::filesystem::path mazes = std::filesystem::absolute(argv[1]);
+    std::vector<quarlow::KeyEntry> keys;
+    for (int i = 2; i < argc; ++i) {
+        auto entry = entryOf(argv[i]);
+        if (!entry) {
+            std::fprintf(stderr, "quarlow-key-screens: unknown key %s\n", argv[i]);
+            return 2;
+        }
+        keys.push_back(*entry);
+    }
+
+    quarlow::HeadlessGame game;
+    for (const auto& file : std::filesystem::directory_iterator(mazes)) {
+        if (file.path().extension() == ".qrl") {
+            std::ifstream in(file.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            game.writeMazeBytes(file.path().stem().string(), bytes);
+        }
+    }
+    std::size_t next = 0;
+    game.platform.onWait = [&](quarlow::HeadlessPlatform& platform) {
+        std::printf("screen %s\n", hexOf(platform.shown).c_str());
+        if (next < keys.size()) {
+            platform.press(keys[next++]);
+        }
+    };
+    const int status = game.play();
+    if (status < 0) {
+        std::printf("waiting\n");
+    } else {
+        std::printf("ended %d %s\n", status, hexOf(quarlow::screenPixels()).c_str());
+    }
+    return 0;
+}
