@@ -1,10 +1,12 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/sdl/library_noise.h"
 #include "platform/shared/write_all.h"
 
 #include <unistd.h>
 
 #if defined(QUARLOW_HAVE_X11)
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #endif
@@ -24,21 +26,33 @@ namespace {
 
 #if defined(QUARLOW_HAVE_X11)
 XErrorHandler earlierXErrorHandler = nullptr;
+XID gameWindow = 0;
 
 // SDL's event wait wakes itself by sending an event to the game's window. When that event
 // reaches the display server after the window is gone (the game is then on its way out), the
 // display library's own handler would end the game with exit status 1 and lose its final
-// message; that one error is harmless and is let pass. Every other error goes on as before.
+// message; that one error is harmless and is let pass. Any other request that finds the
+// game's window missing means another program destroyed it: the game ends with a message
+// that says so (nothing of the display library may be called from here). Every other error
+// goes on as before.
 int passLateWakeUps(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
         return 0;
     }
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && gameWindow != 0 &&
+        error->resourceid == gameWindow) {
+        writeAll(STDERR_FILENO, "quarlow: the window was closed by another program\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     return earlierXErrorHandler != nullptr ? earlierXErrorHandler(display, error) : 0;
 }
 
-void tolerateLateWakeUps() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && SDL_strcasecmp(driver, "x11") == 0) {
+void tolerateLateWakeUps(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        gameWindow = info.info.x11.window;
         XErrorHandler earlier = XSetErrorHandler(passLateWakeUps);
         if (earlier != passLateWakeUps) {
             earlierXErrorHandler = earlier;
@@ -46,7 +60,7 @@ void tolerateLateWakeUps() {
     }
 }
 #else
-void tolerateLateWakeUps() {}
+void tolerateLateWakeUps(SDL_Window*) {}
 #endif
 
 constexpr const char* windowTitle = QUARLOW_TITLE;
@@ -205,7 +219,33 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
+namespace {
+
+// The driver named in SDL_VIDEODRIVER that shows nothing on any screen; empty when none is.
+std::string invisibleDriverAsked() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string_view names = asked != nullptr ? asked : "";
+    while (!names.empty()) {
+        const std::size_t comma = std::min(names.find(','), names.size());
+        const std::string name(names.substr(0, comma));
+        if (SDL_strcasecmp(name.c_str(), "dummy") == 0 ||
+            SDL_strcasecmp(name.c_str(), "offscreen") == 0) {
+            return name;
+        }
+        names.remove_prefix(std::min(comma + 1, names.size()));
+    }
+    return "";
+}
+
+}  // namespace
+
 bool SdlPlatform::displayAvailable() {
+    if (const std::string driver = invisibleDriverAsked(); !driver.empty()) {
+        writeError("SDL_VIDEODRIVER=" + driver +
+                   " shows the game nowhere. Unset SDL_VIDEODRIVER to play in a window or in "
+                   "the terminal. Quitting...\n");
+        endProcess(1);
+    }
 #if !defined(_WIN32) && !defined(__APPLE__)
     // Without either variable no desktop session is there to answer, and asking SDL anyway
     // would probe the console's graphics devices and print the complaints of the libraries
@@ -219,6 +259,7 @@ bool SdlPlatform::displayAvailable() {
     // action; a game started in the background would otherwise ignore SIGINT.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    LibraryNoiseHush hush;
     // A game that waits for a key for a long time should not hold off the screen saver.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -244,77 +285,51 @@ bool SdlPlatform::openDisplay() {
     if (window_ != nullptr) {
         return true;
     }
+    LibraryNoiseHush hush;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    window_ =
-        SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, startWidth,
-                         startHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const PresentFacts facts = presentFacts(presentSetting_);
+    const PresentChoice choice = choosePresentPath(facts);
+    if (choice.path == PresentPath::framebuffer) {
+        // The window surface is then the window system's own image, not a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               startWidth, startHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   WindowPresenter::windowFlags(choice.path));
     if (window_ == nullptr) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight * 6 / 5);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
+    if (!presenter_.open(window_, sdlPictureRect, choice.path, facts.forced.has_value())) {
         releaseWindow();
         return false;
     }
-    picture_.fill(0xFF000000u | paletteRgb[black]);
-    recreateTexture();
-    if (texture_ == nullptr) {
-        releaseWindow();
-        return false;
+    if (debugLinesWanted()) {
+        std::string line = "quarlow: present path: ";
+        line += presentPathName(presenter_.path());
+        line += " (" + choice.reason;
+        if (!presenter_.detail().empty()) {
+            line += "; " + presenter_.detail();
+        }
+        line += ")\n";
+        writeError(line);
     }
-    tolerateLateWakeUps();
+    tolerateLateWakeUps(window_);
     SDL_StartTextInput();
-    redraw();
     return true;
 }
 
-void SdlPlatform::recreateTexture() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 screenWidth, screenHeight);
-    if (texture_ != nullptr) {
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        SDL_UpdateTexture(texture_, nullptr, picture_.data(), screenWidth * 4);
-    }
-}
-
 void SdlPlatform::present(std::span<const std::uint8_t> pixels) {
-    if (texture_ == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < picture_.size() && i < pixels.size(); ++i) {
-        picture_[i] = 0xFF000000u | paletteRgb[pixels[i] & 15];
-    }
-    SDL_UpdateTexture(texture_, nullptr, picture_.data(), screenWidth * 4);
-    redraw();
-}
-
-void SdlPlatform::redraw() {
-    if (renderer_ == nullptr || texture_ == nullptr) {
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect picture = sdlPictureRect(width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    SDL_RenderPresent(renderer_);
+    presenter_.present(pixels);
 }
 
 void SdlPlatform::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redraw();
+    presenter_.redraw();
 }
 
 std::optional<PlatformEvent> SdlPlatform::takeQueued() {
@@ -361,12 +376,12 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
                 quitSeen_ = true;
                 return PlatformEvent::quit();
             }
-            redraw();
+            presenter_.windowChanged(event.window.event);
             return std::nullopt;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            recreateTexture();
-            redraw();
+            presenter_.recreateTextures();
+            presenter_.redraw();
             return std::nullopt;
         case SDL_KEYDOWN:
             return takeKeyDown(event.key);
@@ -430,6 +445,7 @@ int SdlPlatform::stopBellWhenDone() {
     }
     const std::uint64_t now = SDL_GetTicks64();
     if (now >= bellEndsAt_) {
+        LibraryNoiseHush hush;
         // An open device keeps its audio thread busy, and some audio drivers watch for new
         // devices all the time: sound is shut down between bells.
         SDL_CloseAudioDevice(audio_);
@@ -441,6 +457,7 @@ int SdlPlatform::stopBellWhenDone() {
 }
 
 void SdlPlatform::bell() {
+    LibraryNoiseHush hush;
     if (audio_ == 0) {
         if (audioUnavailable_) {
             return;
@@ -487,6 +504,7 @@ void SdlPlatform::pause(int milliseconds) {
 // sent to the window may reach the display server after the window is gone, and the display
 // library then ends the process with its own error when the connection is closed.
 void SdlPlatform::closeDisplay() {
+    LibraryNoiseHush hush;
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -499,14 +517,7 @@ void SdlPlatform::closeDisplay() {
 }
 
 void SdlPlatform::releaseWindow() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    presenter_.close();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -10,6 +10,8 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "platform/sdl/present_path.h"
+#include "platform/sdl/window_presenter.h"
 
 namespace quarlow {
 
@@ -36,8 +38,12 @@ SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
 // waiting for a key uses no CPU. SIGINT and SIGTERM arrive as a quit event.
 class SdlPlatform : public Platform {
 public:
-    // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
+    // Whether a desktop window system answers here. Leaves SDL started for openDisplay. Ends
+    // the game with a message where SDL_VIDEODRIVER asks for a driver that shows nothing on
+    // any screen (dummy, offscreen): the game would wait there for keys no one can type.
     bool displayAvailable();
+    // Forces the present path (a setting); otherwise QUARLOW_PRESENT or the machine decides.
+    void forcePresentPath(PresentPath path) { presentSetting_ = path; }
 
     bool openDisplay() override;
     void present(std::span<const std::uint8_t> pixels) override;
@@ -56,18 +62,14 @@ private:
     std::optional<PlatformEvent> takeKeyDown(const SDL_KeyboardEvent& key);
     std::optional<PlatformEvent> takeQueued();
     void queueEvents(std::vector<PlatformEvent> events);
-    void redraw();
-    void recreateTexture();
     void toggleFullScreen();
     // Shuts sound down once the tone has played out; the milliseconds until then, 0 when no
     // tone is sounding.
     int stopBellWhenDone();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    // The last presented picture as 0xAARRGGBB, kept to upload again after a device reset.
-    std::array<std::uint32_t, screenWidth * screenHeight> picture_{};
+    std::optional<PresentPath> presentSetting_;
+    WindowPresenter presenter_;
     SDL_AudioDeviceID audio_ = 0;
     bool audioUnavailable_ = false;
     std::uint64_t bellEndsAt_ = 0;  // SDL ticks after which the bell's device may be closed

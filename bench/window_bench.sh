@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The window's whole turn as the player gets it, under Xvfb at 960 x 720, each figure beside
+# its floor in the same run: rounds that take turns between the game and the floor programs
+# of bench/ (floor_xshm: the scaling and one XShmPutImage and nothing else; floor_sdl: a
+# minimal SDL window presenting one frame on the framebuffer path). Prints every round and
+# the median of the per-round ratios.
+# Usage: bench/window_bench.sh BUILD_DIR SOURCE_DIR [ROUNDS [TURNS]]
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+source="$(cd "$2" && pwd)"
+rounds="${3:-5}"
+turns="${4:-200}"
+work="$(mktemp -d)"
+xvfb=""
+program=""
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cc -O2 -o "$work/floor_xshm" "$source/bench/floor_xshm.c" -lX11 -lXext
+cc -O2 -o "$work/floor_sdl" "$source/bench/floor_sdl.c" $(pkg-config --cflags --libs sdl2)
+cc -O2 -o "$work/window_turns" "$source/bench/window_turns.c" -lX11 -lXext -lXtst -lXdamage
+cp -r "$source/MAZES" "$work/MAZES"
+mkfifo "$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+read -r number <"$work/display"
+export DISPLAY=":$number"
+title="Quarlow v0.20b"
+measure="$work/window_turns"
+QUARLOW_DEBUG=1 "$measure" start-up "$title" "$build/quarlow" 2>&1 >/dev/null |
+    grep "present path" || true
+
+# One line per round: the game's figures, the floors', the ratios.
+printf '%-5s %9s %9s %9s %6s | %9s %9s %6s | %8s %9s %6s | %6s %6s\n' round \
+    game_ms sdl_ms xlib_ms ratio game_cpu floor_cpu ratio game_key floor_key ratio \
+    game_MB floor_MB
+for round in $(seq "$rounds"); do
+    game_up="$(cd "$work" && "$measure" start-up "$title" "$build/quarlow")"
+    sdl_up="$("$measure" start-up floor "$work/floor_sdl" floor)"
+    xlib_up="$("$measure" start-up floor "$work/floor_xshm" floor)"
+    (cd "$work" && exec "$build/quarlow" 2>/dev/null) &
+    program=$!
+    read -r game_cpu game_key game_mb < <("$measure" turns "$title" "$program" "$turns" tutorial)
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    "$work/floor_xshm" floor &
+    program=$!
+    read -r floor_cpu floor_key floor_mb < <("$measure" turns floor "$program" "$turns")
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    program=""
+    awk -v r="$round" -v gu="$game_up" -v su="$sdl_up" -v xu="$xlib_up" -v gc="$game_cpu" \
+        -v fc="$floor_cpu" -v gk="$game_key" -v fk="$floor_key" -v gm="$game_mb" \
+        -v fm="$floor_mb" 'BEGIN {
+            printf "%-5s %9.1f %9.1f %9.1f %6.2f | %9.3f %9.3f %6.2f | %8.3f %9.3f %6.2f | %6.1f %6.1f\n",
+                r, gu, su, xu, gu / su, gc, fc, gc / fc, gk, fk, gk / fk, gm, fm
+        }' | tee -a "$work/rounds"
+done
+sort -n -k5 "$work/rounds" | awk '{ a[NR] = $5 } END { printf "median ratios: exec->prompt %.2f", a[int((NR + 1) / 2)] }'
+sort -n -k9 "$work/rounds" | awk '{ a[NR] = $9 } END { printf ", CPU per turn %.2f", a[int((NR + 1) / 2)] }'
+sort -n -k13 "$work/rounds" | awk '{ a[NR] = $13 } END { printf ", key->picture %.2f\n", a[int((NR + 1) / 2)] }'

@@ -1,0 +1,126 @@
+#include "platform/sdl/picture_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quarlow {
+
+namespace {
+
+// The screen coordinate under the centre of picture pixel `at` of `size`: (at + 1/2) *
+// screenSize / size, rounded down. A centre that falls exactly on the boundary of two screen
+// pixels takes the one before it, as GL's nearest sampling mostly does.
+int screenCoordinate(int at, int screenSize, int size) {
+    return static_cast<int>(((2 * static_cast<long long>(at) + 1) * screenSize - 1) / (2LL * size));
+}
+
+void fillRow(std::uint8_t* out, std::uint32_t value, int count, int bytesPerPixel) {
+    if (bytesPerPixel == 4) {
+        std::fill_n(reinterpret_cast<std::uint32_t*>(out), count, value);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(out + i * bytesPerPixel, &value, bytesPerPixel);
+    }
+}
+
+}  // namespace
+
+void PictureScaler::place(const PixelTarget& target, SDL_Rect picture) {
+    picture.w = std::clamp(picture.w, 0, target.width);
+    picture.h = std::clamp(picture.h, 0, target.height);
+    picture.x = std::clamp(picture.x, 0, target.width - picture.w);
+    picture.y = std::clamp(picture.y, 0, target.height - picture.h);
+    picture_ = picture;
+    columnOf_.resize(picture.w);
+    for (int x = 0; x < picture.w; ++x) {
+        columnOf_[x] = screenCoordinate(x, screenWidth, picture.w);
+    }
+    firstRowOf_.assign(screenHeight + 1, picture.h);
+    for (int y = picture.h - 1; y >= 0; --y) {
+        firstRowOf_[screenCoordinate(y, screenHeight, picture.h)] = y;
+    }
+    // A screen row that no picture row shows (a picture under 200 rows) starts where the
+    // next one does, so that it covers no rows.
+    for (int row = screenHeight - 1; row >= 0; --row) {
+        firstRowOf_[row] = std::min(firstRowOf_[row], firstRowOf_[row + 1]);
+    }
+    row_.resize(picture.w);
+}
+
+void PictureScaler::drawRow(int screenRow, const std::array<std::uint32_t, 16>& palette,
+                            const PixelTarget& target) {
+    const int first = firstRowOf_[screenRow];
+    const int end = firstRowOf_[screenRow + 1];
+    if (first == end) {
+        return;
+    }
+    const std::uint8_t* source = drawn_.data() + screenRow * screenWidth;
+    for (int x = 0; x < picture_.w; ++x) {
+        row_[x] = palette[source[columnOf_[x]] & 15];
+    }
+    const std::size_t bytes = static_cast<std::size_t>(picture_.w) * target.bytesPerPixel;
+    std::uint8_t* firstOut = target.pixels +
+                             static_cast<std::ptrdiff_t>(picture_.y + first) * target.pitch +
+                             picture_.x * target.bytesPerPixel;
+    if (target.bytesPerPixel == 4) {
+        std::memcpy(firstOut, row_.data(), bytes);
+    } else {
+        for (int x = 0; x < picture_.w; ++x) {
+            std::memcpy(firstOut + x * target.bytesPerPixel, &row_[x], target.bytesPerPixel);
+        }
+    }
+    for (int y = first + 1; y < end; ++y) {
+        std::memcpy(firstOut + static_cast<std::ptrdiff_t>(y - first) * target.pitch, firstOut,
+                    bytes);
+    }
+}
+
+void PictureScaler::drawAll(std::span<const std::uint8_t> screen,
+                            const std::array<std::uint32_t, 16>& palette, std::uint32_t background,
+                            const PixelTarget& target, SDL_Rect picture) {
+    place(target, picture);
+    std::copy_n(screen.begin(), std::min(screen.size(), drawn_.size()), drawn_.begin());
+    for (int y = 0; y < target.height; ++y) {
+        std::uint8_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        if (y < picture_.y || y >= picture_.y + picture_.h) {
+            fillRow(out, background, target.width, target.bytesPerPixel);
+            continue;
+        }
+        fillRow(out, background, picture_.x, target.bytesPerPixel);
+        const int right = picture_.x + picture_.w;
+        fillRow(out + right * target.bytesPerPixel, background, target.width - right,
+                target.bytesPerPixel);
+    }
+    for (int row = 0; row < screenHeight; ++row) {
+        drawRow(row, palette, target);
+    }
+}
+
+std::vector<SDL_Rect> PictureScaler::drawChanged(std::span<const std::uint8_t> screen,
+                                                 const std::array<std::uint32_t, 16>& palette,
+                                                 const PixelTarget& target) {
+    std::vector<SDL_Rect> drawnRows;
+    for (int row = 0; row < screenHeight; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * screenWidth;
+        if (at + screenWidth > screen.size() ||
+            std::memcmp(drawn_.data() + at, screen.data() + at, screenWidth) == 0) {
+            continue;
+        }
+        std::memcpy(drawn_.data() + at, screen.data() + at, screenWidth);
+        drawRow(row, palette, target);
+        const int first = picture_.y + firstRowOf_[row];
+        const int rows = firstRowOf_[row + 1] - firstRowOf_[row];
+        if (rows == 0) {
+            continue;
+        }
+        if (!drawnRows.empty() && drawnRows.back().y + drawnRows.back().h == first) {
+            drawnRows.back().h += rows;
+        } else {
+            drawnRows.push_back({picture_.x, first, picture_.w, rows});
+        }
+    }
+    return drawnRows;
+}
+
+}  // namespace quarlow

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace quarlow {
+
+// Pixels to draw into: rows of `pitch` bytes, each pixel `bytesPerPixel` (1 to 4) bytes in
+// the target's own format, low byte first.
+struct PixelTarget {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 4;
+};
+
+// Draws the 320 x 200 screen enlarged into the rectangle `picture` of a target, by nearest
+// neighbour: a target pixel shows the screen pixel under its centre, as a texture drawn with
+// nearest sampling does. Each screen row is expanded through `palette` (the 16 colours in the
+// target's format) once and copied into every target row it covers.
+class PictureScaler {
+public:
+    // Draws the whole target: `background` outside the picture, every screen row inside it.
+    void drawAll(std::span<const std::uint8_t> screen, const std::array<std::uint32_t, 16>& palette,
+                 std::uint32_t background, const PixelTarget& target, SDL_Rect picture);
+    // Draws only the screen rows that differ from the screen last drawn, into the same target
+    // and rectangle as then. Returns the target rows drawn, one rectangle per run of rows.
+    std::vector<SDL_Rect> drawChanged(std::span<const std::uint8_t> screen,
+                                      const std::array<std::uint32_t, 16>& palette,
+                                      const PixelTarget& target);
+
+private:
+    void place(const PixelTarget& target, SDL_Rect picture);
+    void drawRow(int screenRow, const std::array<std::uint32_t, 16>& palette,
+                 const PixelTarget& target);
+
+    SDL_Rect picture_{};
+    std::vector<int> columnOf_;    // screen column of each picture column
+    std::vector<int> firstRowOf_;  // first picture row of each screen row, and one past the last
+    std::vector<std::uint32_t> row_;
+    std::array<std::uint8_t, screenWidth * screenHeight> drawn_{};
+};
+
+}  // namespace quarlow

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The two present paths of the window show the same picture: a test pattern (build/
+# present_pattern) captured on the accelerated renderer and on the framebuffer at every window
+# size the window tests use and at the size of the whole screen, and again after presents
+# that change only some rows. Pixels may differ only in a picture column or row whose centre
+# lies exactly on the boundary of two screen pixels, where GL's choice depends on its own
+# rounding.
+set -euo pipefail
+. "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
+start_x_server
+
+sizes=("960 720" "1200 600" "600 900" "1001 751" "321 241" "1600 1200")
+
+# Captures the window into $1 once two captures in a row agree and have the size $2 x $3.
+capture_settled() {
+    local file="$1" width="$2" height="$3"
+    for _ in $(seq 50); do
+        capture "$work/a.png"
+        sleep 0.1
+        capture "$file"
+        if [ "$(identify -format '%w %h' "$file")" = "$width $height" ] &&
+            [ "$(compare -metric AE "$work/a.png" "$file" null: 2>&1)" = 0 ]; then
+            return 0
+        fi
+    done
+    fail "the window did not settle at $width x $height"
+}
+
+for path in accelerated framebuffer; do
+    QUARLOW_DEBUG=1 "$QUARLOW_BUILD_DIR/present_pattern" "$path" 2>"$work/stderr" &
+    game_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window="$(xdotool search --name '^Quarlow v0\.20b$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no pattern window on the $path path"
+    grep -q "present path: $path" "$work/stderr" || fail "the $path path was not taken"
+    for size in "${sizes[@]}"; do
+        read -r w h <<<"$size"
+        xdo windowmove "$window" 0 0
+        xdo windowsize "$window" "$w" "$h"
+        capture_settled "$work/$path-$w.png" "$w" "$h"
+    done
+    xdo windowsize "$window" 960 720
+    xdo windowfocus --sync "$window" || true
+    xdo key --window "$window" n
+    sleep 0.3
+    xdo key --window "$window" n
+    capture_settled "$work/$path-changed.png" 960 720
+    kill "$game_pid"
+    wait "$game_pid" || true
+done
+
+# The pixels of two captures that differ outside the tie columns and rows of the picture.
+differences_off_ties() {
+    local width height
+    read -r width height < <(identify -format '%w %h\n' "$1")
+    read -r px py pw ph < <(expected_picture "$width" "$height")
+    convert "$1" "$2" -compose difference -composite -threshold 0 txt:- |
+        awk -v px="$px" -v py="$py" -v pw="$pw" -v ph="$ph" -F'[,: ]+' '
+            /^#/ || $0 ~ /#000000/ { next }
+            {
+                dx = $1 - px; dy = $2 - py
+                if (dx >= 0 && dx < pw && ((2 * dx + 1) * 320) % (2 * pw) == 0) next
+                if (dy >= 0 && dy < ph && ((2 * dy + 1) * 200) % (2 * ph) == 0) next
+                n++
+            }
+            END { print n + 0 }'
+}
+
+for name in 960 1200 600 1001 321 1600 changed; do
+    off="$(differences_off_ties "$work/accelerated-$name.png" "$work/framebuffer-$name.png")"
+    [ "$off" = 0 ] || fail "at $name the framebuffer picture differs from the accelerated one in $off pixels"
+done
+[ "$(compare -metric AE "$work/framebuffer-960.png" "$work/framebuffer-changed.png" null: 2>&1)" != 0 ] ||
+    fail "the key presses changed nothing in the picture"
+echo "present paths: all checks passed"
