@@ -22,9 +22,12 @@ std::span<const ScanPath> scanPathsAvailable();
 bool useScanPath(ScanPath path);
 ScanPath scanPathInUse();
 
-// The bytes that end or change an item wherever they stand: NUL (dropped), line feed, carriage
-// return and Ctrl-Z (the end of the data). Every other byte, tabs and other control bytes
-// included, is text; only the comma or the quote (the `mark` of the searches below) is added.
+// The delimiters are the bytes that end or change an item wherever they stand: NUL (dropped),
+// line feed, carriage return and Ctrl-Z (the end of the data). Every other byte, tabs and other
+// control bytes included, is text. True for a delimiter or `mark` (the comma or the quote).
+inline bool isDelimiterOr(unsigned char byte, unsigned char mark) {
+    return byte == 0 || byte == 10 || byte == 13 || byte == 26 || byte == mark;
+}
 
 // The first byte in [from, to) that is a delimiter or equals `mark`, or `to`, searched with the
 // path in use: the stretch after the first bytes of an item.
@@ -46,10 +49,6 @@ inline __m128i delimiterOrMarkIn16(__m128i bytes, __m128i mark) {
     return _mm_or_si128(_mm_or_si128(nulOrFeed, returnOrEnd), _mm_cmpeq_epi8(bytes, mark));
 }
 #endif
-
-inline bool isDelimiterOr(unsigned char byte, unsigned char mark) {
-    return byte == 0 || byte == 10 || byte == 13 || byte == 26 || byte == mark;
-}
 
 // The first byte in [from, to) that is a delimiter or equals `mark`, or `to`: the next byte
 // that matters to the item being read. Most items are short, so the first 32 bytes are looked
