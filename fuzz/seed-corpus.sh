@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Writes the seed corpus of every fuzz target below OUT: OUT/<target>/<seed>.
 # Seeds come from the sample mazes, the maze fixtures of the tests and the field texts in
-# fuzz/field_texts.txt.
+# fuzz/field_texts.txt, and for the terminal's input typical answers and keys.
 # Usage: fuzz/seed-corpus.sh OUT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
-mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game"
+mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input"
 
 # Two bytes, little-endian, as a printf format.
 length_prefix() {
@@ -52,3 +52,18 @@ while IFS= read -r text; do
     n=$((n + 1))
     printf '%s' "$text" >"$out/field_value/$n"
 done <"$root/fuzz/field_texts.txt"
+
+# What a terminal sends: its answers (whole and cut), keys, keyboard-protocol keys, a paste.
+# The first byte seeds the cut into pieces (see fuzz/terminal_input.cpp).
+terminal_inputs=(
+    '\001\033[?62;4;22c'
+    '\002\033[6;20;10t\033_Gi=31;OK\033\\\033[?0u\033[?62;c'
+    '\003tutorial\r\033[A\033OD\033[1;5C\033[3~\033[[A\033'
+    '\004\033[97;2u\033[57441u\033[13u\033[97::1;1:3u\303\251\342\202\254'
+    '\005\033[?62;tut\033_Gi=31;\007orial\033P1q#0!99?\033\\x'
+)
+n=0
+for input in "${terminal_inputs[@]}"; do
+    n=$((n + 1))
+    printf "$input" >"$out/terminal_input/$n"
+done

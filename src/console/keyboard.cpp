@@ -28,7 +28,11 @@ const std::deque<KeyEntry>& keyboardQueue() {
 }
 
 void discardWaitingKeys() {
-    collectArrivedKeys();
+    // A back end may hold keys back while the queue is full: emptying it lets them come.
+    while (auto event = attachedPlatform().pollEvent()) {
+        collect(*event);
+        queue.clear();
+    }
     queue.clear();
 }
 

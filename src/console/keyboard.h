@@ -13,7 +13,8 @@ namespace quarlow {
 // full is dropped. Ctrl+Break enters as code 0 with scan code 0.
 constexpr std::size_t keyboardQueueCapacity = 15;
 const std::deque<KeyEntry>& keyboardQueue();
-// Empties the queue, keys that have arrived but were not yet collected included.
+// Empties the queue, keys that have arrived but were not yet collected included (also those
+// a back end holds back until the queue has room).
 void discardWaitingKeys();
 
 // Takes every event that has already arrived into the queue, without waiting. A quit event

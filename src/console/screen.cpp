@@ -2,6 +2,7 @@
 
 #include "console/platform.h"
 #include "console/text_cursor.h"
+#include "console/text_grid.h"
 #include "failure/failure.h"
 
 namespace quarlow {
@@ -18,6 +19,7 @@ void setGraphicsMode() {
     graphicsMode = true;
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
+    forgetCharacters();
 }
 
 bool graphicsModeSet() {
@@ -32,6 +34,7 @@ void leaveGraphicsMode() {
 void clearScreen() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
+    forgetCharacters();
 }
 
 const ScreenPixels& screenPixels() {

@@ -144,5 +144,50 @@ TEST_F(TextTest, LineBreakOnRow24ScrollsTextAndLinesButNotRow25) {
     EXPECT_EQ(textCursor(), (TextCursor{24, 1}));
 }
 
+// The text grid's view for back ends that show text as text: what was printed and still
+// shows, marked or not; nothing where nothing was printed, where it was drawn over, or after
+// a clear; scrolling carries the characters along.
+TEST_F(TextTest, ShownTextCellsFollowWhatTheScreenShows) {
+    auto code = [](int row, int column) {
+        auto cell = shownTextCell(row, column);
+        return cell ? int(cell->code) : -1;
+    };
+    printLine("Hi there");
+    EXPECT_EQ(code(1, 1), 'H');
+    EXPECT_EQ(code(1, 3), ' ');
+    EXPECT_EQ(code(1, 8), 'e');
+    EXPECT_EQ(code(1, 9), -1);
+    EXPECT_EQ(code(2, 1), -1);
+    EXPECT_EQ(shownTextCell(1, 1)->mark, TextMark::None);
+
+    setPixel(1 * 8 + 3, 2, 12);  // one pixel of the 'i' in another colour
+    EXPECT_EQ(code(1, 2), -1);
+    setPixel(2 * 8 + 3, 2, white);  // the blank drawn over
+    EXPECT_EQ(code(1, 3), -1);
+
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            setPixel(x, y, pixelAt(x, y) ^ textColour);
+            if (y >= 4) {
+                setPixel(8 * 3 + x, y, pixelAt(8 * 3 + x, y) ^ textColour);
+            }
+        }
+    }
+    EXPECT_EQ(shownTextCell(1, 1)->mark, TextMark::Whole);
+    EXPECT_EQ(shownTextCell(1, 4)->mark, TextMark::LowerHalf);
+
+    for (int row = 2; row <= 24; ++row) {
+        printLine("row " + std::to_string(row));
+    }
+    // One scroll: "Hi there" went off the top and "row 2" stands on row 1.
+    EXPECT_EQ(code(1, 1), 'r');
+    EXPECT_EQ(code(1, 5), '2');
+    EXPECT_EQ(code(23, 6), '4');
+    EXPECT_EQ(code(24, 1), -1);
+
+    clearScreen();
+    EXPECT_EQ(code(1, 5), -1);
+}
+
 }  // namespace
 }  // namespace quarlow

@@ -21,6 +21,13 @@
 #include "console/scan_codes.h"
 #include "console/screen.h"
 
+#if defined(__has_feature)
+#if __has_feature(undefined_behavior_sanitizer)
+extern "C" void __ubsan_on_report();
+#define QUARLOW_TEST_UBSAN_HOOK 1
+#endif
+#endif
+
 namespace quarlow {
 
 namespace {
@@ -30,6 +37,11 @@ namespace {
 class FakeTerminal {
 public:
     FakeTerminal(int columns, int rows, std::string answers) : answers_(std::move(answers)) {
+        // A terminal that shows braille, whatever the tests were started from.
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("LANG", "C.UTF-8", 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_CTYPE");
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         EXPECT_GE(master_, 0);
         EXPECT_EQ(::grantpt(master_), 0);
@@ -166,7 +178,7 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         platform.bell();
         EXPECT_EQ(terminal.takeThroughBell(), "");
         // One more pixel: braille sends that one cell, sixel the cells of the image under it,
-        // the graphics protocol the whole image once more.
+        // the graphics protocol that pixel written over the image.
         pixels[150 * screenWidth + 160] = white;
         platform.present(pixels);
         platform.bell();
@@ -181,10 +193,33 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
             EXPECT_NE(changed.find("\x1b[45;100H\x1bP0;1;0q\"1;1;20;20#"), std::string::npos);
             EXPECT_LT(changed.size(), first.size() / 4);
         } else {
-            EXPECT_NE(changed.find(c.picturePrefix), std::string::npos);
+            EXPECT_NE(changed.find("\x1b_Ga=f,i=1,r=1,"), std::string::npos);
+            EXPECT_NE(changed.find(",x=160,y=150,s=1,v=1,"), std::string::npos);
+            EXPECT_LT(changed.size(), first.size() / 4);
         }
         platform.closeDisplay();
     }
+}
+
+// In a build with UndefinedBehaviorSanitizer its report hook (called before a report is
+// printed) gives the terminal back, so that the report stands on the main screen.
+TEST(TerminalPlatform, ASanitizerReportGivesTheTerminalBackFirst) {
+#if !defined(QUARLOW_TEST_UBSAN_HOOK)
+    GTEST_SKIP() << "only in a build with UndefinedBehaviorSanitizer";
+#else
+    FakeTerminal terminal(80, 24, std::string(plainTerminal));
+    termios before{};
+    ASSERT_EQ(::tcgetattr(terminal.slave, &before), 0);
+    TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
+    ASSERT_TRUE(platform.openDisplay());
+    __ubsan_on_report();
+    termios after{};
+    ::tcgetattr(terminal.slave, &after);
+    EXPECT_TRUE(sameSettings(before, after));
+    ASSERT_EQ(::write(terminal.slave, "\a", 1), 1);
+    EXPECT_NE(terminal.takeThroughBell().find("\x1b[?1049l"), std::string::npos);
+    platform.closeDisplay();
+#endif
 }
 
 TEST(TerminalPlatform, GivesTheTerminalBackAsItWasFound) {
@@ -280,9 +315,9 @@ TEST(TerminalPlatform, ResizeRedrawsAtOnce) {
     EXPECT_FALSE(platform.pollEvent().has_value());
     platform.bell();
     std::string redraw = terminal.takeThroughBell();
-    // Cleared, then the line again at half size: rows 1..24 of 76 columns, centred.
+    // Cleared, then the line again at the size that fits: 64 x 24 cells at 4:3, centred.
     EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
-    EXPECT_NE(redraw.find("\x1b[13;5H"), std::string::npos) << redraw;
+    EXPECT_NE(redraw.find("\x1b[13;11H"), std::string::npos) << redraw;
     platform.closeDisplay();
 }
 

@@ -4,8 +4,9 @@
 Usage: measure_picture_bytes.py BUILD_DIR MAZES_DIR MAZE KEYS [COLUMNS ROWS]
 
 Runs BUILD_DIR/quarlow on a pseudo-terminal of COLUMNS x ROWS cells of 10 x 20 pixels
-(160 x 50 unless given) that answers the game's queries as a braille-only terminal, a sixel
-terminal and a graphics-protocol terminal in turn; types MAZE key by key and Enter, then each
+(160 x 50 unless given) that answers the game's queries as a terminal without images (with
+braille, then as the Linux console with half blocks, then in a locale without UTF-8 with
+ASCII), a sixel terminal and a graphics-protocol terminal in turn; types MAZE key by key and Enter, then each
 of KEYS, and prints the bytes written after each of them. Not a test: it reports figures only.
 """
 import fcntl
@@ -20,10 +21,13 @@ import tempfile
 import termios
 import time
 
-ANSWERS = {
-    "braille": b"\x1b[?62;22c",
-    "sixel": b"\x1b[?62;4;22c",
-    "kitty": b"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+# Each kind: the answer to the device attributes query, and the environment it runs in.
+KINDS = {
+    "braille": (b"\x1b[?62;22c", {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"}),
+    "halfblock": (b"\x1b[?62;22c", {"TERM": "linux", "LC_ALL": "C.UTF-8"}),
+    "ascii": (b"\x1b[?62;22c", {"TERM": "xterm", "LC_ALL": "C"}),
+    "sixel": (b"\x1b[?62;4;22c", {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"}),
+    "kitty": (b"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", {"TERM": "xterm-kitty", "LC_ALL": "C.UTF-8"}),
 }
 
 
@@ -32,7 +36,9 @@ def run(build, mazes, maze, keys, columns, rows, kind):
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, columns * 10, rows * 20))
     folder = tempfile.mkdtemp()
     shutil.copytree(mazes, os.path.join(folder, "MAZES"))
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LC_CTYPE", "LANG")}
+    env.update(KINDS[kind][1])
 
     def take_terminal():
         os.setsid()
@@ -60,7 +66,7 @@ def run(build, mazes, maze, keys, columns, rows, kind):
             last = time.monotonic()
             if b"\x1b[c" in seen:
                 seen.clear()
-                os.write(master, b"\x1b[6;20;10t" + ANSWERS[kind])
+                os.write(master, b"\x1b[6;20;10t" + KINDS[kind][0])
         return bytes(got)
 
     start = collect()
@@ -83,10 +89,10 @@ def run(build, mazes, maze, keys, columns, rows, kind):
 def main():
     build, mazes, maze, keys = sys.argv[1:5]
     columns, rows = (int(sys.argv[5]), int(sys.argv[6])) if len(sys.argv) > 6 else (160, 50)
-    for kind in ANSWERS:
+    for kind in KINDS:
         start, typing, figures = run(build, mazes, maze, keys, columns, rows, kind)
         turns = [size for _, size in figures[1:]]
-        print("%-8s %dx%d: title and prompt %d bytes; typing %d bytes a key; %s; "
+        print("%-9s %dx%d: title and prompt %d bytes; typing %d bytes a key; %s; "
               "per turn mean %d, max %d bytes" % (
                   kind, columns, rows, start, sum(typing) / max(1, len(typing)),
                   ", ".join("%s %d" % f for f in figures), sum(turns) / max(1, len(turns)),

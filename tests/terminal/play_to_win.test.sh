@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays a small maze in a terminal without any display, from the title to the win: the title
-# and the prompt on the braille picture, a reply typed with the line editor's keys, every turn's
+# and the prompt as text beside the braille picture, a reply typed with the line editor's keys, every turn's
 # view, the win sequence, and the terminal given back as it was found.
 source "$(dirname "$0")/tmux_game.sh"
 
@@ -17,7 +17,8 @@ MAZE
 
 start_game
 wait_for_text "Quarlow v0.20b"
-[[ "$(screen_text | sed -n 1p)" == "Quarlow v0.20b" ]] || fail "the title is not on row 1"
+[[ "$(screen_text | grep -m1 . | sed 's/^ *//')" == "Quarlow v0.20b" ]] ||
+    fail "the title is not the first line"
 wait_for_text "What maze should I load?"
 
 # A slip mended with the arrow key: "corridr", back one, "or" over the "r".

@@ -19,10 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The text rows the game shows, read back from the braille picture.
+# The text the game shows: the console's text stands in the pane as the terminal's own
+# characters.
 screen_text() {
-    tmux_ capture-pane -p -t game | perl "$here/screen_text.pl" \
-        "$QUARLOW_SOURCE_DIR/src/console/font.cpp"
+    tmux_ capture-pane -p -t game
 }
 
 # The pane as plain text (the main screen once the game has ended).

@@ -42,6 +42,10 @@ Sequence readSequence(std::string_view bytes, std::size_t start) {
         (bytes[i] == '?' || bytes[i] == '>' || bytes[i] == '<' || bytes[i] == '=')) {
         sequence.prefix = bytes[i++];
     }
+    // Fields beyond the few any key or answer has are passed over, so that a long run of
+    // separators costs no memory.
+    constexpr std::size_t mostParams = 16;
+    constexpr std::size_t mostSubParams = 4;
     std::vector<int> current{-1};
     for (; i < bytes.size(); ++i) {
         char c = bytes[i];
@@ -49,9 +53,13 @@ Sequence readSequence(std::string_view bytes, std::size_t start) {
             int value = current.back() < 0 ? 0 : current.back();
             current.back() = value > 100000 ? value : value * 10 + (c - '0');
         } else if (c == ':') {
-            current.push_back(-1);
+            if (current.size() < mostSubParams) {
+                current.push_back(-1);
+            }
         } else if (c == ';') {
-            sequence.params.push_back(current);
+            if (sequence.params.size() < mostParams) {
+                sequence.params.push_back(current);
+            }
             current = {-1};
         } else if (c >= 0x20 && c <= 0x3f) {
             // Intermediate bytes and other parameter bytes: kept out of the numbers.

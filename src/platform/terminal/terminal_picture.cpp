@@ -2,31 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+#include <zlib.h>
 
 #include "console/screen.h"
-#include "platform/terminal/terminal_deflate.h"
 
 namespace quarlow {
 
 namespace {
-
-// The bit of each dot of a braille cell, by dot row and dot column.
-constexpr std::uint8_t brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
-
-void appendCell(std::string& out, std::uint8_t dots) {
-    if (dots == 0) {
-        out.push_back(' ');
-        return;
-    }
-    // U+2800 + dots in UTF-8.
-    out.push_back(static_cast<char>(0xe2));
-    out.push_back(static_cast<char>(0xa0 | (dots >> 6)));
-    out.push_back(static_cast<char>(0x80 | (dots & 0x3f)));
-}
-
-void appendMove(std::string& out, int row, int column) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
 
 constexpr std::string_view base64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -52,121 +36,87 @@ std::string base64(std::string_view data) {
 
 }  // namespace
 
-PictureLayout brailleLayout(int terminalColumns, int terminalRows) {
-    PictureLayout layout;
-    layout.columns = brailleFullColumns;
-    layout.rows = brailleFullRows;
-    if (terminalColumns < brailleFullColumns || terminalRows < brailleFullRows) {
-        // The same shrink in both directions: whichever side is short decides.
-        if (terminalColumns * brailleFullRows < terminalRows * brailleFullColumns) {
-            layout.columns = terminalColumns;
-            layout.rows = terminalColumns * brailleFullRows / brailleFullColumns;
-        } else {
-            layout.rows = terminalRows;
-            layout.columns = terminalRows * brailleFullColumns / brailleFullRows;
-        }
-    }
-    layout.columns = std::max(1, layout.columns);
-    layout.rows = std::max(1, layout.rows);
-    layout.left = std::max(0, (terminalColumns - layout.columns) / 2);
-    layout.top = std::max(0, (terminalRows - layout.rows) / 2);
-    layout.width = layout.columns * 2;
-    layout.height = layout.rows * 4;
-    return layout;
-}
-
-std::vector<std::uint8_t> brailleCells(std::span<const std::uint8_t> pixels, int columns,
-                                       int rows) {
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns) * rows, 0);
-    int dotsWide = columns * 2;
-    int dotsHigh = rows * 4;
-    for (int y = 0; y < screenHeight; ++y) {
-        int dotY = y * dotsHigh / screenHeight;
-        for (int x = 0; x < screenWidth; ++x) {
-            if (pixels[y * screenWidth + x] == black) {
-                continue;
-            }
-            int dotX = x * dotsWide / screenWidth;
-            cells[(dotY / 4) * columns + dotX / 2] |= brailleBit[dotY % 4][dotX % 2];
-        }
-    }
-    return cells;
-}
-
-std::string brailleUpdate(const std::vector<std::uint8_t>& before,
-                          const std::vector<std::uint8_t>& after, const PictureLayout& layout) {
-    // A gap of unchanged cells this short is cheaper to write again than to jump over.
-    constexpr int shortGap = 3;
-    std::string out;
-    for (int row = 0; row < layout.rows; ++row) {
-        int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
-        for (int column = 0; column < layout.columns; ++column) {
-            std::size_t at = static_cast<std::size_t>(row) * layout.columns + column;
-            if (before[at] == after[at]) {
-                continue;
-            }
-            if (cursor >= 0 && column >= cursor && column - cursor <= shortGap) {
-                for (int skipped = cursor; skipped < column; ++skipped) {
-                    appendCell(out,
-                               after[static_cast<std::size_t>(row) * layout.columns + skipped]);
-                }
-            } else {
-                appendMove(out, layout.top + row, layout.left + column);
-            }
-            appendCell(out, after[at]);
-            cursor = column + 1;
-        }
-    }
-    return out;
+bool plausibleCellSize(long long cellWidth, long long cellHeight) {
+    return cellWidth >= 1 && cellWidth <= largestCellWidth && cellHeight >= 1 &&
+           cellHeight <= largestCellHeight;
 }
 
 PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, int cellHeight) {
-    int usableRows = std::max(1, terminalRows - 1);
-    int availableWidth = terminalColumns * cellWidth;
-    int availableHeight = usableRows * cellHeight;
+    // In 64 bits: a terminal may claim 65535 columns of the largest cells.
+    long long columns = std::max(1, terminalColumns);
+    long long usableRows = std::max(1, terminalRows - 1);
+    long long availableWidth = columns * cellWidth;
+    long long availableHeight = usableRows * cellHeight;
+    long long width = std::min({availableWidth, availableHeight * 4 / 3, largestImageWidth * 1LL});
     PictureLayout layout;
-    layout.width = std::min(availableWidth, availableHeight * 4 / 3);
-    layout.height = layout.width * 3 / 4;
-    layout.width = std::max(layout.width, 4);
-    layout.height = std::max(layout.height, 3);
+    layout.width = std::max(4, static_cast<int>(width));
+    layout.height = std::max(3, layout.width * 3 / 4);
     layout.columns = std::max(1, (layout.width + cellWidth - 1) / cellWidth);
     layout.rows = std::max(1, (layout.height + cellHeight - 1) / cellHeight);
-    layout.left = std::max(0, (availableWidth - layout.width) / 2 / cellWidth);
-    layout.top = std::max(0, (availableHeight - layout.height) / 2 / cellHeight);
+    layout.left = static_cast<int>(std::max(0LL, (availableWidth - layout.width) / 2 / cellWidth));
+    layout.top =
+        static_cast<int>(std::max(0LL, (availableHeight - layout.height) / 2 / cellHeight));
     return layout;
+}
+
+void scalePicture(std::span<const std::uint8_t> pixels, int width, int height,
+                  std::vector<std::uint8_t>& scaled) {
+    scaled.resize(static_cast<std::size_t>(width) * height);
+    // The source columns [fromX[x], fromX[x + 1]) that target column x covers, at least one.
+    std::vector<int> fromX(static_cast<std::size_t>(width) + 1);
+    for (int x = 0; x <= width; ++x) {
+        fromX[x] = static_cast<int>(static_cast<long long>(x) * screenWidth / width);
+    }
+    bool oneColumnEach = width >= screenWidth;
+    int shownFromY = -1;
+    int shownToY = -1;
+    for (int y = 0; y < height; ++y) {
+        int fromY = static_cast<int>(static_cast<long long>(y) * screenHeight / height);
+        int toY = std::max(fromY + 1,
+                           static_cast<int>(static_cast<long long>(y + 1) * screenHeight / height));
+        std::uint8_t* row = scaled.data() + static_cast<std::size_t>(y) * width;
+        if (fromY == shownFromY && toY == shownToY) {
+            std::memcpy(row, row - width, static_cast<std::size_t>(width));
+            continue;
+        }
+        shownFromY = fromY;
+        shownToY = toY;
+        const std::uint8_t* source = pixels.data() + fromY * screenWidth;
+        if (oneColumnEach && toY == fromY + 1) {
+            for (int x = 0; x < width; ++x) {
+                row[x] = source[fromX[x]];
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            int toX = std::max(fromX[x] + 1, fromX[x + 1]);
+            std::uint8_t colour = black;
+            for (int sy = fromY; sy < toY && colour == black; ++sy) {
+                for (int sx = fromX[x]; sx < toX && colour == black; ++sx) {
+                    colour = pixels[sy * screenWidth + sx];
+                }
+            }
+            row[x] = colour;
+        }
+    }
 }
 
 std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width,
                                        int height) {
-    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height, black);
-    for (int y = 0; y < height; ++y) {
-        int fromY = y * screenHeight / height;
-        int toY = std::max(fromY + 1, (y + 1) * screenHeight / height);
-        for (int x = 0; x < width; ++x) {
-            int fromX = x * screenWidth / width;
-            int toX = std::max(fromX + 1, (x + 1) * screenWidth / width);
-            std::uint8_t colour = black;
-            for (int sy = fromY; sy < toY && colour == black; ++sy) {
-                for (int sx = fromX; sx < toX && colour == black; ++sx) {
-                    colour = pixels[sy * screenWidth + sx];
-                }
-            }
-            scaled[static_cast<std::size_t>(y) * width + x] = colour;
-        }
-    }
+    std::vector<std::uint8_t> scaled;
+    scalePicture(pixels, width, height, scaled);
     return scaled;
 }
 
 std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region) {
     int width = region.width;
     int height = region.height;
-    auto at = [&](int x, int y) {
-        return scaled[static_cast<std::size_t>(region.top + y) * region.stride + region.left + x];
-    };
     std::array<bool, 16> used{};
     for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row =
+            scaled.data() + static_cast<std::size_t>(region.top + y) * region.stride + region.left;
         for (int x = 0; x < width; ++x) {
-            used[at(x, y) & 15] = true;
+            used[row[x] & 15] = true;
         }
     }
     std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
@@ -180,13 +130,25 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
                    percent(0);
         }
     }
-    std::vector<char> line(width);
+    // Per colour, the sixel of each column of the band (bit r: row r has that colour), built
+    // in one pass over the band's pixels.
+    std::array<std::vector<std::uint8_t>, 16> sixels;
+    for (int colour = 0; colour < 16; ++colour) {
+        if (used[colour]) {
+            sixels[colour].assign(static_cast<std::size_t>(width), 0);
+        }
+    }
     for (int bandTop = 0; bandTop < height; bandTop += 6) {
         int bandRows = std::min(6, height - bandTop);
         std::array<bool, 16> inBand{};
-        for (int y = bandTop; y < bandTop + bandRows; ++y) {
+        for (int r = 0; r < bandRows; ++r) {
+            const std::uint8_t* row =
+                scaled.data() + static_cast<std::size_t>(region.top + bandTop + r) * region.stride +
+                region.left;
             for (int x = 0; x < width; ++x) {
-                inBand[at(x, y) & 15] = true;
+                int colour = row[x] & 15;
+                sixels[colour][x] |= static_cast<std::uint8_t>(1 << r);
+                inBand[colour] = true;
             }
         }
         bool firstColour = true;
@@ -194,18 +156,10 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
             if (!inBand[colour]) {
                 continue;
             }
-            int lastUsed = -1;
-            for (int x = 0; x < width; ++x) {
-                int bits = 0;
-                for (int r = 0; r < bandRows; ++r) {
-                    if (at(x, bandTop + r) == colour) {
-                        bits |= 1 << r;
-                    }
-                }
-                line[x] = static_cast<char>(63 + bits);
-                if (bits != 0) {
-                    lastUsed = x;
-                }
+            std::vector<std::uint8_t>& line = sixels[colour];
+            int lastUsed = width - 1;
+            while (lastUsed >= 0 && line[lastUsed] == 0) {
+                --lastUsed;
             }
             out += firstColour ? "#" : "$#";
             out += std::to_string(colour);
@@ -216,13 +170,15 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
                 while (x + run <= lastUsed && line[x + run] == line[x]) {
                     ++run;
                 }
+                char sixel = static_cast<char>(63 + line[x]);
                 if (run >= 4) {
-                    out += "!" + std::to_string(run) + line[x];
+                    out += "!" + std::to_string(run) + sixel;
                 } else {
-                    out.append(run, line[x]);
+                    out.append(run, sixel);
                 }
                 x += run;
             }
+            std::fill(line.begin(), line.end(), 0);
         }
         if (bandTop + 6 < height) {
             out += "-";
@@ -232,33 +188,90 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
     return out;
 }
 
-std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
+namespace {
+
+// The region's pixels as RGB, zlib-compressed, in base64.
+std::string kittyData(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
     std::vector<std::uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (std::uint8_t colour : pixels) {
-        std::uint32_t value = paletteRgb[colour & 15];
-        rgb.push_back(static_cast<std::uint8_t>(value >> 16));
-        rgb.push_back(static_cast<std::uint8_t>(value >> 8));
-        rgb.push_back(static_cast<std::uint8_t>(value));
+    rgb.reserve(static_cast<std::size_t>(region.width) * region.height * 3);
+    for (int y = region.top; y < region.top + region.height; ++y) {
+        for (int x = region.left; x < region.left + region.width; ++x) {
+            std::uint32_t value = paletteRgb[pixels[y * region.stride + x] & 15];
+            rgb.push_back(static_cast<std::uint8_t>(value >> 16));
+            rgb.push_back(static_cast<std::uint8_t>(value >> 8));
+            rgb.push_back(static_cast<std::uint8_t>(value));
+        }
     }
-    std::string data = base64(zlibCompress(rgb, 3, screenWidth * 3));
-    // The terminal takes the data in chunks of at most 4096 bytes.
+    uLongf length = compressBound(static_cast<uLong>(rgb.size()));
+    std::string packed(length, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &length, rgb.data(),
+              static_cast<uLong>(rgb.size()), Z_BEST_COMPRESSION);
+    packed.resize(length);
+    return base64(packed);
+}
+
+// One command with its data in chunks of at most 4096 bytes, as the terminal takes them.
+std::string kittyCommand(std::string_view keys, std::string_view data) {
     constexpr std::size_t chunk = 4096;
     std::string out;
     for (std::size_t at = 0; at < data.size() || at == 0; at += chunk) {
         bool last = at + chunk >= data.size();
         out += "\x1b_G";
         if (at == 0) {
-            out += "a=T,f=24,o=z,s=" + std::to_string(screenWidth) +
-                   ",v=" + std::to_string(screenHeight) +
-                   ",i=1,p=1,q=2,C=1,c=" + std::to_string(layout.columns) +
-                   ",r=" + std::to_string(layout.rows) + ",";
+            out += keys;
+            out += ",";
         }
         out += last ? "m=0;" : "m=1;";
-        out += std::string_view(data).substr(at, chunk);
+        out += data.substr(at, std::min(chunk, data.size() - std::min(at, data.size())));
         out += "\x1b\\";
     }
     return out;
+}
+
+}  // namespace
+
+std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
+    std::string keys = "a=T,f=24,o=z,s=" + std::to_string(screenWidth) +
+                       ",v=" + std::to_string(screenHeight) +
+                       ",i=1,p=1,q=2,C=1,c=" + std::to_string(layout.columns) +
+                       ",r=" + std::to_string(layout.rows);
+    return kittyCommand(keys, kittyData(pixels, {screenWidth, 0, 0, screenWidth, screenHeight}));
+}
+
+std::string kittyPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
+    std::string keys = "a=f,i=1,r=1,f=24,o=z,q=2,x=" + std::to_string(region.left) +
+                       ",y=" + std::to_string(region.top) + ",s=" + std::to_string(region.width) +
+                       ",v=" + std::to_string(region.height);
+    return kittyCommand(keys, kittyData(pixels, region));
+}
+
+PictureRegion changedRegion(std::span<const std::uint8_t> before,
+                            std::span<const std::uint8_t> after) {
+    PictureRegion region{screenWidth, screenWidth, screenHeight, 0, 0};
+    int bottom = -1;
+    int right = -1;
+    for (int y = 0; y < screenHeight; ++y) {
+        const std::uint8_t* was = before.data() + y * screenWidth;
+        const std::uint8_t* now = after.data() + y * screenWidth;
+        if (std::memcmp(was, now, screenWidth) == 0) {
+            continue;
+        }
+        int left = static_cast<int>(std::mismatch(now, now + screenWidth, was).first - now);
+        int last = screenWidth - 1;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        region.top = std::min(region.top, y);
+        bottom = y;
+        region.left = std::min(region.left, left);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return {screenWidth, 0, 0, 0, 0};
+    }
+    region.width = right - region.left + 1;
+    region.height = bottom - region.top + 1;
+    return region;
 }
 
 }  // namespace quarlow

@@ -7,8 +7,9 @@
 
 namespace quarlow {
 
-// Where the picture stands on the terminal: its size in pixels (for images), the character
-// cells it covers and the cell offset of its top-left corner (0-based).
+// Where the picture stands on the terminal: its size in pixels (for images; in dots for
+// pictures drawn in character cells), the character cells it covers and the cell offset of
+// its top-left corner (0-based).
 struct PictureLayout {
     int width = 0;
     int height = 0;
@@ -19,32 +20,25 @@ struct PictureLayout {
     friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 
-// Braille: each character cell shows 2 x 4 dots, so the whole screen takes 160 x 50 cells.
-// On a smaller terminal the cells are fewer (the picture keeps its proportions); on a larger
-// one the picture is centred.
-constexpr int brailleFullColumns = 160;
-constexpr int brailleFullRows = 50;
-PictureLayout brailleLayout(int terminalColumns, int terminalRows);
+// The largest cell a terminal's answer or window size is believed for; beyond it the cell
+// size counts as not told.
+constexpr int largestCellWidth = 256;
+constexpr int largestCellHeight = 512;
+bool plausibleCellSize(long long cellWidth, long long cellHeight);
 
-// The dots of each cell (bit set: dot lit), row by row, for the screen drawn into
-// columns x rows cells. Each screen pixel falls on exactly one dot, and a dot is lit when any
-// pixel on it is not black, so scaling down never loses a lit pixel.
-std::vector<std::uint8_t> brailleCells(std::span<const std::uint8_t> pixels, int columns, int rows);
-
-// The bytes that turn the cells `before` into `after` on a terminal showing them at `layout`:
-// cursor moves and the cells that changed (nothing when they are equal). To draw from a
-// cleared terminal, pass `before` all zero.
-std::string brailleUpdate(const std::vector<std::uint8_t>& before,
-                          const std::vector<std::uint8_t>& after, const PictureLayout& layout);
-
-// Images: the screen at its 4:3 picture aspect, as large as the terminal allows, centred.
-// `cellWidth` and `cellHeight` are the pixels of one character cell. The picture's last row
-// of cells stays above the bottom line so that showing it never scrolls the terminal.
+// Images: the screen at its 4:3 picture aspect, as large as the terminal allows (and at most
+// largestImageWidth x 3/4 of it, whatever the terminal claims), centred. `cellWidth` and
+// `cellHeight` are the pixels of one character cell, plausible as above. The picture's last
+// row of cells stays above the bottom line so that showing it never scrolls the terminal.
+constexpr int largestImageWidth = 4096;
 PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, int cellHeight);
 
-// The screen scaled to width x height colour numbers. Where it shrinks, a target pixel takes
-// the first colour other than black among the pixels it covers, so thin lines stay.
+// The screen scaled to width x height colour numbers (width and height at least 1). Where it
+// shrinks, a target pixel takes the first colour other than black among the pixels it covers,
+// so thin lines stay. The second form reuses `scaled`'s memory.
 std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width, int height);
+void scalePicture(std::span<const std::uint8_t> pixels, int width, int height,
+                  std::vector<std::uint8_t>& scaled);
 
 // Part of a picture: the rectangle of `width` x `height` pixels at (left, top) of a picture of
 // `stride` colour numbers a row.
@@ -60,9 +54,19 @@ struct PictureRegion {
 // every pixel is painted, black included. The cursor must stand where its top-left corner goes.
 std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion& region);
 
-// The screen as a graphics-protocol image (RGB, compressed) that the terminal scales onto the
-// layout's cells; each one replaces the one before. The cursor must stand at its top-left
+// The screen as a graphics-protocol image (RGB, zlib-compressed) that the terminal scales onto
+// the layout's cells; each one replaces the one before. The cursor must stand at its top-left
 // cell; it does not move.
 std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout);
+
+// The rectangle `region` of the screen (stride screenWidth) written over the same place of the
+// image that kittyImage put up, which shows the change where it stands. The cursor may be
+// anywhere.
+std::string kittyPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region);
+
+// The smallest rectangle of the screen that holds every pixel that differs between `before`
+// and `after`; width and height 0 when none does.
+PictureRegion changedRegion(std::span<const std::uint8_t> before,
+                            std::span<const std::uint8_t> after);
 
 }  // namespace quarlow

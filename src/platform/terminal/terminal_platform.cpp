@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "console/keyboard.h"
+#include "console/screen.h"
 #include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -18,8 +21,8 @@ namespace {
 // How long the terminal has to answer the queries; every terminal answers the last one (the
 // device attributes), so this is only waited out in full where nothing answers at all.
 constexpr int answerTimeoutMs = 500;
-// A lone Esc and the start of a sequence look alike until this long has passed.
-constexpr int escapeTimeoutMs = 50;
+// Bytes taken from the terminal at most in one go, so that signals are looked at between.
+constexpr std::size_t mostReadAtOnce = 1 << 20;
 
 constexpr std::string_view enterScreen =
     "\x1b[?1049h"  // the alternate screen
@@ -46,7 +49,7 @@ std::string moveTo(int row, int column) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(int input, int output, int error)
-    : input_(input), output_(output), error_(error) {}
+    : inputFd_(input), output_(output), error_(error) {}
 
 TerminalPlatform::~TerminalPlatform() {
     closeDisplay();
@@ -57,7 +60,7 @@ bool TerminalPlatform::openDisplay() {
         return true;
     }
     setTerminalRestore(leaveScreen);
-    if (!beginTerminalSession(input_, output_, enterScreen)) {
+    if (!beginTerminalSession(inputFd_, output_, enterScreen)) {
         return false;
     }
     open_ = true;
@@ -66,7 +69,7 @@ bool TerminalPlatform::openDisplay() {
     std::string restore;
     std::string setup(enterScreen);
     if (answers_.keyboardProtocol) {
-        writeAll(output_, pushKeyboard);
+        writeTerminal(pushKeyboard);
         setup += pushKeyboard;
         restore += popKeyboard;
     }
@@ -76,7 +79,18 @@ bool TerminalPlatform::openDisplay() {
     } else if (answers_.sixel) {
         picture_ = Picture::Sixel;
     } else {
-        picture_ = Picture::Braille;
+        switch (cellKindFor(std::getenv("TERM"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                            std::getenv("LANG"))) {
+            case CellKind::Braille:
+                picture_ = Picture::Braille;
+                break;
+            case CellKind::HalfBlock:
+                picture_ = Picture::HalfBlock;
+                break;
+            case CellKind::Ascii:
+                picture_ = Picture::Ascii;
+                break;
+        }
     }
     restore += leaveScreen;
     setTerminalRestore(restore);
@@ -85,33 +99,22 @@ bool TerminalPlatform::openDisplay() {
     return true;
 }
 
+// Keys typed meanwhile wait, in order, for the game; answers that come after the wait are
+// recognised as answers all the same, and ignored.
 void TerminalPlatform::askTerminal() {
-    answers_ = {};
-    writeAll(output_, queries);
-    // Keys typed meanwhile are kept, in order, for the game.
-    std::string early;
+    writeTerminal(queries);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-    while (!answers_.attributesSeen) {
+    while (!input_.answers().attributesSeen && !inputClosed_) {
         // A signal meanwhile must not keep the wait awake; the size is measured afterwards
         // and a quit stays noted.
         takeSignals();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !readInput(static_cast<int>(left.count()))) {
+        if (left.count() <= 0) {
             break;
         }
-        while (!received_.empty()) {
-            std::size_t answer = readTerminalAnswer(received_, answers_);
-            if (answer == 0) {
-                answer = decodeTerminalInput(received_, true).length;
-                if (answer == 0) {
-                    break;
-                }
-                early += received_.substr(0, answer);
-            }
-            received_.erase(0, answer);
-        }
+        readInput(static_cast<int>(left.count()));
     }
-    received_ = early + received_;
+    answers_ = input_.answers();
 }
 
 void TerminalPlatform::measure() {
@@ -122,12 +125,12 @@ void TerminalPlatform::measure() {
     }
     // The window size is current after a resize (a font change included); the answer to the
     // cell size query is from the start; otherwise the last known or the default size stands.
-    if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row && size.ws_col > 0 &&
-        size.ws_row > 0) {
+    if (size.ws_col > 0 && size.ws_row > 0 &&
+        plausibleCellSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row)) {
         cellWidth_ = size.ws_xpixel / size.ws_col;
         cellHeight_ = size.ws_ypixel / size.ws_row;
         cellSizeKnown_ = true;
-    } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
+    } else if (plausibleCellSize(answers_.cellWidth, answers_.cellHeight)) {
         cellWidth_ = answers_.cellWidth;
         cellHeight_ = answers_.cellHeight;
         cellSizeKnown_ = true;
@@ -136,6 +139,13 @@ void TerminalPlatform::measure() {
 
 void TerminalPlatform::present(std::span<const std::uint8_t> pixels) {
     pixels_.assign(pixels.begin(), pixels.end());
+    if (cellKind()) {
+        for (int row = 0; row < textRows; ++row) {
+            for (int column = 0; column < textColumns; ++column) {
+                text_[row * textColumns + column] = shownTextCell(row + 1, column + 1);
+            }
+        }
+    }
     draw(false);
 }
 
@@ -143,31 +153,40 @@ void TerminalPlatform::draw(bool everything) {
     if (!open_ || pixels_.empty()) {
         return;
     }
-    PictureLayout layout = picture_ == Picture::Braille
-                               ? brailleLayout(columns_, rows_)
-                               : imageLayout(columns_, rows_, cellWidth_, cellHeight_);
+    std::optional<CellKind> cells = cellKind();
+    PictureLayout layout = cells ? cellLayout(*cells, columns_, rows_, cellWidth_, cellHeight_)
+                                 : imageLayout(columns_, rows_, cellWidth_, cellHeight_);
     bool fresh = everything || !drawn_ || !(layout == shownLayout_);
     std::string out;
-    if (picture_ == Picture::Braille) {
-        std::vector<std::uint8_t> cells = brailleCells(pixels_, layout.columns, layout.rows);
-        if (fresh) {
+    if (cells) {
+        std::vector<TerminalCell> frame =
+            cellFrame(pixels_, text_, *cells, layout, columns_, rows_);
+        if (fresh || frame.size() != shownFrame_.size()) {
             out = clearBlack;
-            shownCells_.assign(cells.size(), 0);
+            shownFrame_.assign(frame.size(), TerminalCell{});
         }
-        out += brailleUpdate(shownCells_, cells, layout);
-        shownCells_ = std::move(cells);
+        out += cellUpdate(shownFrame_, frame, columns_);
+        shownFrame_ = std::move(frame);
     } else if (picture_ == Picture::Sixel) {
         out = sixelUpdate(layout, fresh);
     } else if (fresh || pixels_ != shownPixels_) {
+        // Only the changed rectangle, unless it is most of the screen.
+        PictureRegion changed = fresh ? PictureRegion{} : changedRegion(shownPixels_, pixels_);
         if (fresh) {
             out = std::string(deleteImages) + std::string(clearBlack);
         }
-        out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
+        if (fresh || changed.width * changed.height * 2 > screenWidth * screenHeight) {
+            out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
+        } else {
+            out += kittyPatch(pixels_, changed);
+        }
         shownPixels_ = pixels_;
     }
     shownLayout_ = layout;
     drawn_ = true;
-    writeAll(output_, out);
+    if (!writeTerminal(out)) {
+        drawn_ = false;  // cut short: the terminal shows a part of it
+    }
 }
 
 // A sixel image can be drawn over part of the one before, from the top-left corner of any
@@ -175,34 +194,41 @@ void TerminalPlatform::draw(bool everything) {
 // cells. Without a known cell size the parts could land off by some pixels, so then the
 // whole image is sent.
 std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fresh) {
-    std::vector<std::uint8_t> scaled = scalePicture(pixels_, layout.width, layout.height);
     std::string out;
+    if (fresh) {
+        out = clearBlack;
+    } else if (pixels_ == shownPixels_) {
+        return out;
+    }
+    scalePicture(pixels_, layout.width, layout.height, scaled_);
+    shownPixels_ = pixels_;
     if (fresh || !cellSizeKnown_) {
-        if (fresh) {
-            out = clearBlack;
-        }
-        if (fresh || scaled != shownScaled_) {
-            out += moveTo(layout.top, layout.left) +
-                   sixelImage(scaled, {layout.width, 0, 0, layout.width, layout.height});
-        }
-        shownScaled_ = std::move(scaled);
+        out += moveTo(layout.top, layout.left) +
+               sixelImage(scaled_, {layout.width, 0, 0, layout.width, layout.height});
+        std::swap(scaled_, shownScaled_);
         return out;
     }
     // The cell columns [first, last] that changed in a row of cells; none when first > last.
     auto changedColumns = [&](int row) {
-        int first = layout.columns;
+        int first = layout.width;
         int last = -1;
         int bottom = std::min(layout.height, (row + 1) * cellHeight_);
         for (int y = row * cellHeight_; y < bottom; ++y) {
-            std::size_t start = static_cast<std::size_t>(y) * layout.width;
-            for (int x = 0; x < layout.width; ++x) {
-                if (scaled[start + x] != shownScaled_[start + x]) {
-                    first = std::min(first, x / cellWidth_);
-                    last = std::max(last, x / cellWidth_);
-                }
+            const std::uint8_t* now = scaled_.data() + static_cast<std::size_t>(y) * layout.width;
+            const std::uint8_t* shown =
+                shownScaled_.data() + static_cast<std::size_t>(y) * layout.width;
+            if (std::memcmp(now, shown, static_cast<std::size_t>(layout.width)) == 0) {
+                continue;
             }
+            int left = static_cast<int>(std::mismatch(now, now + layout.width, shown).first - now);
+            int right = layout.width - 1;
+            while (now[right] == shown[right]) {
+                --right;
+            }
+            first = std::min(first, left);
+            last = std::max(last, right);
         }
-        return std::pair{first, last};
+        return first > last ? std::pair{1, 0} : std::pair{first / cellWidth_, last / cellWidth_};
     };
     for (int row = 0; row < layout.rows;) {
         auto [first, last] = changedColumns(row);
@@ -223,62 +249,41 @@ std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fres
         PictureRegion region{layout.width, first * cellWidth_, row * cellHeight_, 0, 0};
         region.width = std::min(layout.width, (last + 1) * cellWidth_) - region.left;
         region.height = std::min(layout.height, end * cellHeight_) - region.top;
-        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled, region);
+        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled_, region);
         row = end;
     }
-    shownScaled_ = std::move(scaled);
+    std::swap(scaled_, shownScaled_);
     return out;
 }
 
 bool TerminalPlatform::readInput(int timeoutMs) {
-    pollfd ready[2] = {{input_, POLLIN, 0}, {terminalWakeFd(), POLLIN, 0}};
+    pollfd ready[2] = {{inputFd_, POLLIN, 0}, {terminalWakeFd(), POLLIN, 0}};
     int count = ::poll(ready, terminalWakeFd() >= 0 ? 2 : 1, timeoutMs);
-    if (count <= 0 || (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        return true;
+    std::size_t taken = 0;
+    while (count > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        char buffer[65536];
+        ssize_t length = ::read(inputFd_, buffer, sizeof buffer);
+        if (length < 0 && (errno == EINTR || errno == EAGAIN)) {
+            break;
+        }
+        if (length <= 0) {
+            inputClosed_ = true;
+            return false;
+        }
+        input_.add({buffer, static_cast<std::size_t>(length)}, Clock::now());
+        taken += static_cast<std::size_t>(length);
+        if (taken >= mostReadAtOnce) {
+            break;
+        }
+        ready[0].revents = 0;
+        count = ::poll(ready, 1, 0);
     }
-    char buffer[4096];
-    ssize_t length = ::read(input_, buffer, sizeof buffer);
-    if (length > 0) {
-        received_.append(buffer, static_cast<std::size_t>(length));
-        unfinishedSince_.reset();
-        return true;
-    }
-    if (length < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return true;
-    }
-    inputClosed_ = true;
-    return false;
+    input_.settle(Clock::now());
+    return true;
 }
 
-std::optional<PlatformEvent> TerminalPlatform::decodeNext() {
-    while (!received_.empty()) {
-        TerminalInput input = decodeTerminalInput(received_, true);
-        if (input.length == 0) {
-            Clock::time_point now = Clock::now();
-            if (!unfinishedSince_) {
-                unfinishedSince_ = now;
-            }
-            if (now - *unfinishedSince_ < std::chrono::milliseconds(escapeTimeoutMs)) {
-                return std::nullopt;
-            }
-            input = decodeTerminalInput(received_, false);
-        }
-        unfinishedSince_.reset();
-        received_.erase(0, input.length);
-        if (input.event) {
-            return input.event;
-        }
-    }
-    return std::nullopt;
-}
-
-int TerminalPlatform::escapeWaitLeft() const {
-    if (!unfinishedSince_) {
-        return -1;
-    }
-    auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *unfinishedSince_);
-    return std::max(0, escapeTimeoutMs - static_cast<int>(waited.count())) + 1;
+bool TerminalPlatform::queueHasRoom() {
+    return keyboardQueue().size() < keyboardQueueCapacity;
 }
 
 std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
@@ -300,8 +305,8 @@ std::optional<PlatformEvent> TerminalPlatform::pollEvent() {
     if (!inputClosed_) {
         readInput(0);
     }
-    if (auto event = decodeNext()) {
-        return event;
+    if (input_.hasKey() && queueHasRoom()) {
+        return input_.takeKey();
     }
     if (inputClosed_) {
         return PlatformEvent::quit();
@@ -314,17 +319,37 @@ PlatformEvent TerminalPlatform::waitEvent() {
         if (auto event = handleSignals()) {
             return *event;
         }
-        if (auto event = decodeNext()) {
-            return *event;
+        input_.settle(Clock::now());
+        if (input_.hasKey() && queueHasRoom()) {
+            return input_.takeKey();
         }
-        if (inputClosed_ || !readInput(escapeWaitLeft())) {
+        // Keys that wait here while the queue is full have already arrived and do not end
+        // the wait; a new one does, and takes its place behind them.
+        std::size_t decoded = input_.keysDecoded();
+        if (inputClosed_ || !readInput(input_.settleWaitMs(Clock::now()))) {
             return PlatformEvent::quit();  // the terminal is gone
+        }
+        if (input_.keysDecoded() != decoded && !queueHasRoom()) {
+            return PlatformEvent::keyDown(std::nullopt);
         }
     }
 }
 
+std::optional<CellKind> TerminalPlatform::cellKind() const {
+    switch (picture_) {
+        case Picture::Braille:
+            return CellKind::Braille;
+        case Picture::HalfBlock:
+            return CellKind::HalfBlock;
+        case Picture::Ascii:
+            return CellKind::Ascii;
+        default:
+            return std::nullopt;
+    }
+}
+
 void TerminalPlatform::bell() {
-    writeAll(output_, "\a");
+    writeTerminal("\a");
 }
 
 void TerminalPlatform::pause(int milliseconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "platform/terminal/terminal_cells.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_picture.h"
 
@@ -14,16 +17,22 @@ namespace quarlow {
 
 // The console on the text terminal the game was started from. Opening the display asks the
 // terminal what it can do (with a short time-out) and shows the screen with the best of it:
-// an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise braille
-// cells, white on black. Only what changed is sent again (braille cells, the changed cells of
-// a sixel image, a whole graphics-protocol image); a resize redraws at once. Keys come
+// an inline image (graphics protocol or sixel) at the 4:3 picture aspect, otherwise character
+// cells (braille, or half blocks or ASCII where braille cannot be shown, see cellKindFor),
+// white on black, with the console's text as the terminal's own characters. Only what changed
+// is sent again (the cells, the changed cells of a sixel image, the changed rectangle of a
+// graphics-protocol image); a resize redraws at once. Keys come
 // from the progressive keyboard protocol where the terminal speaks it (modifier keys alone
-// are key-downs, releases are not), otherwise each key that arrives is one key-down.
-// Closing the display, ending the process, the quit signals and the crash signals all give
-// the terminal back as it was found.
+// are key-downs, releases are not), otherwise each key that arrives is one key-down. Keys
+// that arrive while the console's queue is full wait here (see TerminalInputDecoder) and come
+// as it has room; waitEvent then ends on a new key-down only, reported without an entry, as
+// its keys wait behind the others. The terminal's answers are never keys. Closing the display,
+// ending the process, the quit signals and every signal that ends the process give the
+// terminal back as it was found; a quit signal takes effect even while the terminal reads
+// nothing of what is written.
 class TerminalPlatform : public Platform {
 public:
-    enum class Picture { Braille, Sixel, Kitty };
+    enum class Picture { Braille, HalfBlock, Ascii, Sixel, Kitty };
 
     // Plays on the terminal at `input` and `output`; `error` is where writeError goes once
     // the terminal has been given back.
@@ -49,17 +58,17 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void askTerminal();
+    std::optional<CellKind> cellKind() const;
     void measure();
     void draw(bool everything);
     std::string sixelUpdate(const PictureLayout& layout, bool fresh);
     // Reads what has arrived, waiting at most `timeoutMs` (-1: until something arrives).
     // False when the terminal is gone.
     bool readInput(int timeoutMs);
-    std::optional<PlatformEvent> decodeNext();
     std::optional<PlatformEvent> handleSignals();
-    int escapeWaitLeft() const;
+    static bool queueHasRoom();
 
-    int input_;
+    int inputFd_;
     int output_;
     int error_;
     bool open_ = false;
@@ -74,11 +83,12 @@ private:
     bool cellSizeKnown_ = false;             // told by the terminal, not the default above
     std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
     std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
-    std::vector<std::uint8_t> shownCells_;   // the braille cells on the terminal
+    std::vector<std::uint8_t> scaled_;       // the sixel image being drawn
+    std::array<std::optional<ShownText>, textColumns * textRows> text_{};  // as last presented
+    std::vector<TerminalCell> shownFrame_;  // the character cells on the terminal
     PictureLayout shownLayout_;
     bool drawn_ = false;
-    std::string received_;  // bytes from the terminal not decoded yet
-    std::optional<Clock::time_point> unfinishedSince_;
+    TerminalInputDecoder input_;
     std::string pendingError_;
 };
 

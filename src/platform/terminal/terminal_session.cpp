@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_session.h"
 
-#include "platform/shared/write_all.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -11,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace quarlow {
 
@@ -25,7 +24,12 @@ struct TextBuffer {
 
 volatile std::sig_atomic_t sessionOpen = 0;
 int inputFd = -1;
+// The terminal opened anew for writing, non-blocking, so that the file description the shell
+// shares with the game keeps its flags; where that fails, the given descriptor with its
+// flags changed and put back afterwards.
 int outputFd = -1;
+bool outputReopened = false;
+int outputFlags = 0;
 termios saved{};
 termios raw{};
 TextBuffer restoreText{};
@@ -33,12 +37,22 @@ TextBuffer setupText{};
 int wakePipe[2] = {-1, -1};
 volatile std::sig_atomic_t resizeNoted = 0;
 volatile std::sig_atomic_t quitNoted = 0;
+// Set when a write stopped part way for a quit: the terminal may be inside an image.
+volatile std::sig_atomic_t outputCut = 0;
+
+// How long giving the terminal back waits, in all, for a terminal that takes nothing.
+constexpr int restoreWaitMs = 500;
+// Ends an image string that a cut write left open, so that the restore text is read as such.
+constexpr std::string_view stringTerminator = "\x1b\\";
 
 constexpr int quitSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int handledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGTSTP,
-                                  SIGSEGV,  SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previous[std::size(handledSignals)];
+// The signals whose default action ends the process, besides the quit signals; the real-time
+// signals are added to them.
+constexpr int fatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+                                SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+struct sigaction previous[NSIG];
+bool installed[NSIG];
 
 void store(TextBuffer& buffer, std::string_view text) {
     buffer.length = std::min(text.size(), sizeof buffer.text);
@@ -46,6 +60,34 @@ void store(TextBuffer& buffer, std::string_view text) {
 }
 
 // Only async-signal-safe calls from here to the handlers' end.
+long nowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+// Writes what the terminal takes within `waitMs`; true when all of it went.
+bool writeWithin(std::string_view bytes, int waitMs) {
+    long deadline = nowMs() + waitMs;
+    while (!bytes.empty()) {
+        ssize_t written = ::write(outputFd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        long left = deadline - nowMs();
+        if (written == 0 || errno != EAGAIN || left <= 0) {
+            return false;
+        }
+        pollfd ready{outputFd, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left));
+    }
+    return true;
+}
+
 void wake() {
     int savedErrno = errno;
     char byte = 1;
@@ -53,9 +95,16 @@ void wake() {
     errno = savedErrno;
 }
 
-void giveBack(int action) {
-    writeAll(outputFd, {restoreText.text, restoreText.length});
-    ::tcsetattr(inputFd, action, &saved);
+void giveBack() {
+    if (outputCut) {
+        // What the terminal has not read yet is the rest of a picture nobody will see.
+        ::tcflush(outputFd, TCOFLUSH);
+        writeWithin(stringTerminator, restoreWaitMs);
+        outputCut = 0;
+    }
+    writeWithin({restoreText.text, restoreText.length}, restoreWaitMs);
+    ::tcflush(inputFd, TCIFLUSH);
+    ::tcsetattr(inputFd, TCSANOW, &saved);
 }
 
 void onNote(int signal) {
@@ -70,26 +119,38 @@ void onNote(int signal) {
 void onStop(int) {
     int savedErrno = errno;
     if (sessionOpen) {
-        giveBack(TCSANOW);
+        giveBack();
     }
     ::raise(SIGSTOP);
     // Continued: take the terminal again and draw everything anew.
     if (sessionOpen) {
         ::tcsetattr(inputFd, TCSANOW, &raw);
-        writeAll(outputFd, {setupText.text, setupText.length});
+        writeWithin({setupText.text, setupText.length}, restoreWaitMs);
         resizeNoted = 1;
         wake();
     }
     errno = savedErrno;
 }
 
-// Installed with SA_RESETHAND and SA_NODEFER: raising the signal again ends the process the
-// way the signal would have.
-void onCrash(int signal) {
+void giveBackForGood() {
     if (sessionOpen) {
         sessionOpen = 0;
-        giveBack(TCSANOW);
+        giveBack();
+        if (!outputReopened) {
+            ::fcntl(outputFd, F_SETFL, outputFlags);
+        }
     }
+}
+
+// The terminal back, then the signal again with its default action: it is taken as soon as
+// this handler returns (a fault happens again), so the process ends the way the signal would
+// have ended it.
+void onFatal(int signal) {
+    giveBackForGood();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
     ::raise(signal);
 }
 
@@ -98,9 +159,31 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    std::size_t index = std::find(std::begin(handledSignals), std::end(handledSignals), signal) -
-                        std::begin(handledSignals);
-    ::sigaction(signal, &action, &previous[index]);
+    installed[signal] = ::sigaction(signal, &action, &previous[signal]) == 0;
+}
+
+void installFatal(int signal) {
+    install(signal, onFatal, 0);
+    if (installed[signal] && previous[signal].sa_handler == SIG_IGN) {
+        ::sigaction(signal, &previous[signal], nullptr);
+        installed[signal] = false;
+    }
+}
+
+void openOutput(int output) {
+    char name[256];
+    int reopened = -1;
+    if (::ttyname_r(output, name, sizeof name) == 0) {
+        reopened = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    outputReopened = reopened >= 0;
+    if (outputReopened) {
+        outputFd = reopened;
+    } else {
+        outputFd = output;
+        outputFlags = ::fcntl(output, F_GETFL);
+        ::fcntl(output, F_SETFL, outputFlags | O_NONBLOCK);
+    }
 }
 
 }  // namespace
@@ -122,7 +205,7 @@ bool beginTerminalSession(int input, int output, std::string_view setup) {
         }
     }
     inputFd = input;
-    outputFd = output;
+    openOutput(output);
     raw = saved;
     raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_oflag &= ~OPOST;
@@ -134,17 +217,21 @@ bool beginTerminalSession(int input, int output, std::string_view setup) {
     store(setupText, setup);
     resizeNoted = 0;
     quitNoted = 0;
+    outputCut = 0;
     sessionOpen = 1;
     install(SIGWINCH, onNote, SA_RESTART);
     for (int signal : quitSignals) {
         install(signal, onNote, SA_RESTART);
     }
     install(SIGTSTP, onStop, SA_RESTART);
-    for (int signal : crashSignals) {
-        install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+    for (int signal : fatalSignals) {
+        installFatal(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        installFatal(signal);
     }
     ::tcsetattr(input, TCSANOW, &raw);
-    writeAll(output, setup);
+    writeTerminal(setup);
     return true;
 }
 
@@ -156,15 +243,49 @@ void setTerminalSetup(std::string_view setup) {
     store(setupText, setup);
 }
 
+bool writeTerminal(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(outputFd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written == 0 || errno != EAGAIN) {
+            return false;  // the terminal is gone
+        }
+        if (quitNoted) {
+            outputCut = 1;
+            return false;
+        }
+        pollfd ready[2] = {{outputFd, POLLOUT, 0}, {wakePipe[0], POLLIN, 0}};
+        if (::poll(ready, 2, -1) > 0 && (ready[1].revents & POLLIN) != 0) {
+            // The signal stays noted; only the wake-up is taken.
+            char drain[64];
+            while (::read(wakePipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+    }
+    return true;
+}
+
 void endTerminalSession() {
     if (!sessionOpen) {
         return;
     }
-    sessionOpen = 0;
-    giveBack(TCSAFLUSH);
-    for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
-        ::sigaction(handledSignals[i], &previous[i], nullptr);
+    giveBackForGood();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (installed[signal]) {
+            ::sigaction(signal, &previous[signal], nullptr);
+            installed[signal] = false;
+        }
     }
+    if (outputReopened) {
+        ::close(outputFd);
+    }
+    outputFd = -1;
 }
 
 int terminalWakeFd() {
@@ -183,3 +304,18 @@ TerminalSignals takeSignals() {
 }
 
 }  // namespace quarlow
+
+// A sanitizer's report comes before its end: the terminal is given back first, so that the
+// report stands on the main screen with the terminal's settings as they were.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" void __asan_on_error() {
+    quarlow::giveBackForGood();
+}
+#endif
+#if __has_feature(undefined_behavior_sanitizer)
+extern "C" void __ubsan_on_report() {
+    quarlow::giveBackForGood();
+}
+#endif
+#endif
