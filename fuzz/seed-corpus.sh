@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
-mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input"
+mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input" \
+    "$out/maze_check"
 
 # Two bytes, little-endian, as a printf format.
 length_prefix() {
@@ -34,6 +35,7 @@ for maze in "$root"/MAZES/*.qrl "$root"/MAZES/.qrl "$root"/tests/*/fixtures/*.qr
     n=$((n + 1))
     # The first byte picks the reader's buffer size (1 byte, the game's own size) and the byte
     # scanner's path (plain, blocks of 16, blocks of 32).
+    cp "$maze" "$out/maze_check/$n"
     { printf '\000'; cat "$maze"; } >"$out/maze_reader/$n-small-buffer"
     { printf '\007'; cat "$maze"; } >"$out/maze_reader/$n"
     { printf '\017'; cat "$maze"; } >"$out/maze_reader/$n-blocks-of-16"

@@ -1,10 +1,14 @@
 #pragma once
 
-// What every check of one maze file shares: the file's bytes and the game's reader on it,
-// positions as an editor shows them, the reports so far, and the small texts messages use.
+// What every check of one maze file shares: the game's reader on the file, its raw bytes read
+// in bounded blocks (for positions and for explaining what the reader did), positions as an
+// editor shows them, the reports so far, and the small texts messages use. Memory stays
+// bounded however large the file is: nothing here grows with its bytes but one line mark per
+// lineMarkSpacing bytes.
 
+#include <array>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,42 +26,93 @@ inline constexpr char commaByte = ',';
 
 inline constexpr const char* notFoundMessage = "\"Maze not found. Quitting...\"";
 inline constexpr const char* notAMazeMessage = "\"File is not a maze. Quitting...\"";
+inline constexpr const char* crLfFix =
+    "save the file with CR LF line ends (sed -i 's/$/\\r/' FILE)";
+
+// How many reports one file keeps; beyond them only their number is told, so that a file of
+// a million broken lines cannot fill the memory.
+inline constexpr std::size_t reportsKept = 1000;
+// Lists of cells inside a message name at most this many.
+inline constexpr std::size_t cellsNamed = 8;
 
 bool isDigit(char c);
 // An item that the lookup of a cell of a well-formed maze can find: three digits and ":".
 bool beginsWithCellKey(std::string_view text);
 // A cell number as its key's three digits.
 std::string threeDigits(int cell);
-// The text of a list of cells for a message: "cell 006", "cells 006 and 007", ...
-std::string cellList(const std::vector<std::string>& keys);
+// The text of a list of cells for a message: "cell 006", "cells 006 and 007", ...; beyond
+// cellsNamed the rest are counted ("and 5 more").
+std::string cellList(const std::vector<std::string>& keys, std::uint64_t moreKeys = 0);
 // A text as a message quotes it: printable bytes as they are, others as \xNN.
 std::string shown(std::string_view text);
 
-// Everything the checks of one file share: its raw bytes (for positions and for explaining
-// what the reader did), the game's reader on the same file, and the reports so far.
-struct CheckedFile {
-    std::string bytes;
-    std::uint64_t dataEnd = 0;  // the first Ctrl-Z, or the physical end
-    std::vector<std::uint64_t> lineStarts;
-    MazeFile maze;
-    std::vector<MazeItem> items;  // every item of the file in order, the header first
-    std::vector<MazeReport> reports;
+// A report before its position is turned into a line and a column.
+struct PendingReport {
+    std::uint64_t offset = 0;
+    ReportKind kind = ReportKind::Error;
+    std::string message;
+    std::string fix;
+    // The index of the report whose consequence this one is, or -1.
+    int foldedUnder = -1;
 };
 
-// Reads the file at `path` twice: its bytes, and the game's reader opened on it. Fails with
-// the open failures of openMazeFile, and "Path/File access error" when reading fails.
+// Where the lines stand at one offset: the number of the line that holds it and where that
+// line begins.
+struct LineMark {
+    std::uint64_t line = 1;
+    std::uint64_t lineStart = 0;
+};
+inline constexpr std::uint64_t lineMarkSpacing = 64 * 1024;
+
+struct CheckedFile {
+    MazeFile maze;
+    std::uint64_t size = 0;
+    std::uint64_t dataEnd = 0;        // the first Ctrl-Z, or the physical end
+    std::vector<LineMark> lineMarks;  // at every multiple of lineMarkSpacing
+    // One block of raw bytes, read on demand.
+    std::unique_ptr<char[]> block;
+    std::uint64_t blockStart = 0;
+    std::uint64_t blockFill = 0;
+    // The first item (the header) and, once all are read, the last one.
+    MazeItem header;
+    MazeItem last;
+    std::vector<PendingReport> reports;
+    // The reports beyond reportsKept, counted by kind.
+    std::array<std::uint64_t, 3> unlisted = {0, 0, 0};
+};
+
+// Opens the file at `path` for the game's reader and reads it once for its Ctrl-Z and its
+// lines. Fails with the open failures of openMazeFile, and "Path/File access error" when
+// reading fails.
 CheckedFile openCheckedFile(const std::string& path);
 
-// The byte at `offset`, or NUL beyond the end.
-char byteAt(const CheckedFile& file, std::uint64_t offset);
-// The line (from 1) that holds `offset`.
-std::uint64_t lineOf(const CheckedFile& file, std::uint64_t offset);
-// Adds a report pointing at `offset`.
-void report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message);
+// The byte at `offset`, or NUL beyond the end. Fails with "Path/File access error" when
+// reading fails.
+char byteAt(CheckedFile& file, std::uint64_t offset);
+// Up to `count` bytes from `offset` on, fewer at the end of the file.
+std::string bytesAt(CheckedFile& file, std::uint64_t offset, std::uint64_t count);
+// The offset of the first byte at or after `from` and before `to` that is one of `bytes`, or
+// `to`.
+std::uint64_t findByte(CheckedFile& file, std::uint64_t from, std::uint64_t to,
+                       std::string_view bytes);
+// A carriage return, a line feed or both end a line; the position after them begins the next.
+bool beginsLine(CheckedFile& file, std::uint64_t offset);
+// The line (from 1) that holds `offset`, and its column counted in bytes from 1.
+LineMark lineAt(CheckedFile& file, std::uint64_t offset);
+std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset);
+
+// Adds a report pointing at `offset`; gives its index for reports folded under it.
+int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,
+           std::string fix = "");
+
 // Where the item's text begins in the file: behind the opening quote of a quoted item, behind
 // the blanks and tabs that reading removes from an unquoted one.
-std::uint64_t textStart(const CheckedFile& file, const MazeItem& item);
+std::uint64_t textStart(CheckedFile& file, const MazeItem& item);
 // The line at `offset` (blanks and tabs before it aside) begins with three digits and ":".
-std::optional<std::string> rawKeyAt(const CheckedFile& file, std::uint64_t offset);
+bool rawKeyAt(CheckedFile& file, std::uint64_t offset, std::string& key);
+
+// The reports with their lines and columns, sorted by position, each consequence folded under
+// its cause (whose kind becomes the gravest of them).
+std::vector<MazeReport> finishedReports(CheckedFile& file);
 
 }  // namespace quarlow

@@ -4,55 +4,58 @@
 
 namespace quarlow {
 
-bool readItemsAndHeader(CheckedFile& file) {
+namespace {
+
+const std::string headerFix = "begin the file with the line [MAZE]";
+
+}  // namespace
+
+bool checkHeader(CheckedFile& file) {
     rewindMazeFile(file.maze);
-    if (mazeFileAtEnd(file.maze)) {
+    bool empty = mazeFileAtEnd(file.maze);
+    if (!empty) {
+        try {
+            file.header = readMazeItem(file.maze);
+        } catch (const Failure& failure) {
+            if (failure.kind != FailureKind::InputPastEnd) {
+                throw;
+            }
+            report(file, 0, ReportKind::Error,
+                   std::string("the file holds nothing but blanks, so reading the header "
+                               "fails and the game stops with ") +
+                       notFoundMessage,
+                   headerFix);
+            return false;
+        }
+    }
+    if (empty) {
         report(file, 0, ReportKind::Error,
                std::string("the file holds no data, so reading the header fails and the game "
                            "stops with ") +
-                   notFoundMessage);
+                   notFoundMessage,
+               headerFix);
         return false;
     }
-    while (!mazeFileAtEnd(file.maze)) {
-        try {
-            file.items.push_back(readMazeItem(file.maze));
-        } catch (const Failure&) {
-            if (file.items.empty()) {
-                report(file, 0, ReportKind::Error,
-                       std::string("the file holds nothing but blanks, so reading the header "
-                                   "fails and the game stops with ") +
-                           notFoundMessage);
-                return false;
-            }
-            std::uint64_t at = file.items.back().end;
-            while (at < file.dataEnd && file.bytes[at] != ' ') {
-                ++at;
-            }
-            report(file, at, ReportKind::Error,
-                   std::string("blanks after the last line end: the lookup of a cell without a "
-                               "record reads past the end of the data and the game stops with ") +
-                       notFoundMessage);
-            break;
-        }
-    }
-    const MazeItem& header = file.items.front();
+    const MazeItem& header = file.header;
     if (itemIs(header, "[MAZE]")) {
         return true;
     }
     std::string refused = std::string(", and the game says ") + notAMazeMessage;
-    if (file.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    if (bytesAt(file, 0, 3) == "\xEF\xBB\xBF") {
         report(file, 0, ReportKind::Error,
                "the file begins with a byte-order mark, which the game reads as part of the "
                "header" +
-                   refused);
+                   refused,
+               "save the file without a byte-order mark");
         return false;
     }
     for (std::uint64_t at = header.begin; at < header.end; ++at) {
-        if (file.bytes[at] == lineFeed && (at == 0 || file.bytes[at - 1] != carriageReturn)) {
+        if (byteAt(file, at) == lineFeed && (at == 0 || byteAt(file, at - 1) != carriageReturn)) {
             report(file, at, ReportKind::Error,
                    "the header line ends with a line feed alone, so the first lines run "
                    "together into one item" +
-                       refused);
+                       refused,
+                   crLfFix);
             return false;
         }
     }
@@ -60,19 +63,22 @@ bool readItemsAndHeader(CheckedFile& file) {
     for (char c : header.text) {
         upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    char first = byteAt(file, header.begin);
     if (header.length == 6 && upper == "[MAZE]") {
         report(file, textStart(file, header), ReportKind::Error,
                "the header \"" + header.text + "\" must be written \"[MAZE]\", in upper case" +
-                   refused);
-    } else if (header.length == 0 && (byteAt(file, header.begin) == carriageReturn ||
-                                      byteAt(file, header.begin) == lineFeed)) {
+                   refused,
+               "write it [MAZE]");
+    } else if (header.length == 0 && (first == carriageReturn || first == lineFeed)) {
         report(file, 0, ReportKind::Error,
-               "the file begins with an empty line, so its first item is empty" + refused);
+               "the file begins with an empty line, so its first item is empty" + refused,
+               "delete the empty line");
     } else {
         report(file, textStart(file, header), ReportKind::Error,
                "the first item is \"" + shown(header.text) +
                    (header.length > header.text.size() ? "..." : "") + "\", not \"[MAZE]\"" +
-                   refused);
+                   refused,
+               headerFix);
     }
     return false;
 }

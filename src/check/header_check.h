@@ -4,8 +4,8 @@
 
 namespace quarlow {
 
-// Reads every item of the file into `file.items` and checks the first one is the header the
-// game accepts; false when the game refuses the file (that report is made).
-bool readItemsAndHeader(CheckedFile& file);
+// Reads the file's first item into `file.header` and checks that it is the header the game
+// accepts; false when the game refuses the file (that report is made).
+bool checkHeader(CheckedFile& file);
 
 }  // namespace quarlow

@@ -1,75 +1,102 @@
 #include "check/line_structure_check.h"
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace quarlow {
 
-void checkLineStructure(CheckedFile& file) {
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> quoted;  // [from, to) of quoted items
-    for (const MazeItem& item : file.items) {
-        if (byteAt(file, item.begin) != doubleQuote) {
-            continue;
-        }
-        std::uint64_t close = file.bytes.find(doubleQuote, item.begin + 1);
-        if (close == std::string::npos || close > file.dataEnd) {
-            close = file.dataEnd;
-        }
-        quoted.emplace_back(item.begin, close);
-        std::uint64_t firstLineEnd = file.bytes.find_first_of("\r\n", item.begin + 1);
-        if (firstLineEnd == std::string::npos || firstLineEnd >= close) {
-            continue;
-        }
-        std::vector<std::string> hidden;
-        for (std::uint64_t start : file.lineStarts) {
-            if (start > firstLineEnd && start < close) {
-                if (auto key = rawKeyAt(file, start)) {
-                    hidden.push_back(*key);
-                }
+namespace {
+
+// The keys of the lines that begin in (from, to), at most cellsNamed of them, and how many
+// more there are.
+std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std::uint64_t to,
+                                     std::uint64_t& more) {
+    std::vector<std::string> keys;
+    more = 0;
+    std::string key;
+    for (std::uint64_t at = from + 1; at < to; ++at) {
+        if (beginsLine(file, at) && rawKeyAt(file, at, key)) {
+            if (keys.size() < cellsNamed) {
+                keys.push_back(key);
+            } else {
+                ++more;
             }
         }
-        std::string message =
-            "this item begins with a double quote, so it runs on across line ends to " +
-            (close < file.dataEnd
-                 ? "the next double quote (line " + std::to_string(lineOf(file, close)) + ")"
-                 : std::string("the end of the data"));
-        if (!hidden.empty()) {
-            message += " and hides the record" + std::string(hidden.size() > 1 ? "s" : "") +
-                       " of " + cellList(hidden);
-        }
-        report(file, item.begin, ReportKind::Warning, message);
     }
-    auto insideQuotes = [&](std::uint64_t at) {
-        return std::any_of(quoted.begin(), quoted.end(),
-                           [at](const auto& span) { return at > span.first && at < span.second; });
-    };
-    for (std::uint64_t at = 0; at < file.dataEnd; ++at) {
-        if (file.bytes[at] == lineFeed && (at == 0 || file.bytes[at - 1] != carriageReturn) &&
-            !insideQuotes(at)) {
-            report(file, at, ReportKind::Warning,
-                   "this line ends with a line feed alone, which the game does not take for a "
-                   "line end: it runs the line together with the next");
+    return keys;
+}
+
+}  // namespace
+
+void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std::uint64_t quoteFrom,
+                                       std::uint64_t quoteTo) {
+    for (std::uint64_t at = scannedTo; at < to; ++at) {
+        if (byteAt(file, at) != lineFeed || (at > 0 && byteAt(file, at - 1) == carriageReturn) ||
+            (at > quoteFrom && at < quoteTo)) {
+            continue;
+        }
+        if (!sawLoneLineFeed) {
+            sawLoneLineFeed = true;
+            firstLoneLineFeed =
+                report(file, at, ReportKind::Warning,
+                       "this line ends with a line feed alone, which the game does not take "
+                       "for a line end: it runs the line together with the next",
+                       crLfFix);
+        } else {
+            ++moreLoneLineFeeds;
         }
     }
-    if (file.dataEnd < file.bytes.size()) {
-        std::vector<std::string> behind;
-        for (std::uint64_t start : file.lineStarts) {
-            if (start > file.dataEnd) {
-                if (auto key = rawKeyAt(file, start)) {
-                    behind.push_back(*key);
-                }
-            }
-        }
-        if (auto key = rawKeyAt(file, file.dataEnd + 1);
-            key && std::find(file.lineStarts.begin(), file.lineStarts.end(), file.dataEnd + 1) ==
-                       file.lineStarts.end()) {
-            behind.insert(behind.begin(), *key);
+    scannedTo = to > scannedTo ? to : scannedTo;
+}
+
+void LineStructureCheck::onItem(CheckedFile& file, const MazeItem& item) {
+    if (byteAt(file, item.begin) != doubleQuote) {
+        scanLineFeeds(file, item.end, 0, 0);
+        return;
+    }
+    std::uint64_t close = findByte(file, item.begin + 1, file.dataEnd, "\"");
+    scanLineFeeds(file, item.end, item.begin, close);
+    std::uint64_t firstLineEnd = findByte(file, item.begin + 1, close, "\r\n");
+    if (firstLineEnd >= close) {
+        return;
+    }
+    std::uint64_t more = 0;
+    std::vector<std::string> hidden = keysOfLines(file, firstLineEnd, close, more);
+    std::string message =
+        "this item begins with a double quote, so it runs on across line ends to " +
+        (close < file.dataEnd
+             ? "the next double quote (line " + std::to_string(lineOf(file, close)) + ")"
+             : std::string("the end of the data"));
+    if (!hidden.empty()) {
+        message += " and hides the record" + std::string(hidden.size() + more > 1 ? "s" : "") +
+                   " of " + cellList(hidden, more);
+    }
+    lastQuoteReport = report(file, item.begin, ReportKind::Warning, message,
+                             "remove the double quote or close it on the same line");
+}
+
+void LineStructureCheck::finish(CheckedFile& file) {
+    scanLineFeeds(file, file.dataEnd, 0, 0);
+    if (moreLoneLineFeeds > 0 && firstLoneLineFeed >= 0) {
+        file.reports[static_cast<std::size_t>(firstLoneLineFeed)].message +=
+            " (" + std::to_string(moreLoneLineFeeds) + " more line" +
+            (moreLoneLineFeeds > 1 ? "s end" : " ends") + " the same way)";
+    }
+    if (file.dataEnd < file.size) {
+        std::uint64_t more = 0;
+        std::vector<std::string> behind = keysOfLines(file, file.dataEnd, file.size + 1, more);
+        // A record right behind the Ctrl-Z, on the same line.
+        std::string key;
+        if (!beginsLine(file, file.dataEnd + 1) && rawKeyAt(file, file.dataEnd + 1, key)) {
+            behind.insert(behind.begin(), key);
         }
         if (!behind.empty()) {
+            bool several = behind.size() + more > 1;
             report(file, file.dataEnd, ReportKind::Warning,
                    "the data ends at this Ctrl-Z byte: the record" +
-                       std::string(behind.size() > 1 ? "s" : "") + " of " + cellList(behind) +
-                       " behind it do" + (behind.size() > 1 ? "" : "es") +
-                       " not exist for the game");
+                       std::string(several ? "s" : "") + " of " + cellList(behind, more) +
+                       " behind it do" + (several ? "" : "es") + " not exist for the game",
+                   "delete the Ctrl-Z byte");
         }
     }
 }

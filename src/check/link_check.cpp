@@ -38,9 +38,10 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
         key = cellKey(target);
     } catch (const Failure&) {
         report(file, fieldOffset(record, field), ReportKind::Error,
-               "the " + what + " \"" + fieldShown(*record.item, field) +
+               "the " + what + " \"" + fieldShown(record.item, field) +
                    "\" cannot be made a cell key: the game stops with " + notFoundMessage +
-                   " when it looks that cell up from cell " + record.key);
+                   " when it looks that cell up from cell " + record.key,
+               "write a cell number from 000 to 999");
         return std::nullopt;
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -50,7 +51,9 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
     }
     report(file, fieldOffset(record, field), ReportKind::Warning,
            "the " + what + " leads to cell " + key +
-               ", which has no record: " + standInFor(file, target));
+               ", which has no record: " + standInFor(file, target),
+           target < 1 ? "write the number of the cell, from 001 to 999, it leads to"
+                      : "add a record " + key + ": or mend the " + what);
     return std::nullopt;
 }
 
@@ -96,15 +99,25 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                     report(file, fieldOffset(record, opening.field), ReportKind::Warning,
                            std::string("the ") + opening.name + " in the " + sideNames[side] +
                                " wall can never be used: that wall leads on to cell " +
-                               fieldShown(*record.item, linkField[side]));
+                               fieldShown(record.item, linkField[side]),
+                           std::string("put the ") + opening.name +
+                               " in a closed wall or close this one with 000");
                 }
             }
             if (!onWall && opening.side != 0) {
                 report(file, fieldOffset(record, opening.field), ReportKind::Warning,
                        std::string("the ") + opening.name + " side " +
-                           fieldShown(*record.item, opening.field) +
+                           fieldShown(record.item, opening.field) +
                            " is no wall (1 north, 2 west, 3 south, 4 east, 0 none): the " +
-                           opening.name + " can never be used");
+                           opening.name + " can never be used",
+                       "write 1, 2, 3, 4 or 0");
+            }
+            if (onWall && opening.field == exitSideField && fields.doorSide == fields.exitSide &&
+                linkOnSide(fields, static_cast<int>(fields.exitSide)) == 0) {
+                report(file, fieldOffset(record, exitSideField), ReportKind::Note,
+                       std::string("the exit in the ") +
+                           sideNames[static_cast<std::size_t>(fields.exitSide)] +
+                           " wall is never used: the door in the same wall comes first");
             }
             if (onWall && opening.field == doorSideField) {
                 checkTarget(file, records, record, doorTargetField, fields.doorTarget, "door");

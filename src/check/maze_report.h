@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quarlow {
 
-// What a maze author is told about one place in a maze file.
+// What a maze author is told about one place in a maze file, the gravest kind first.
 enum class ReportKind { Error, Warning, Note };
 
 struct MazeReport {
@@ -14,7 +15,12 @@ struct MazeReport {
     std::uint64_t line = 1;
     std::uint64_t column = 1;
     ReportKind kind = ReportKind::Error;
+    // What the game does and why.
     std::string message;
+    // How to mend it, one short clause; every error and warning has one.
+    std::string fix;
+    // What follows from this report's cause elsewhere, told under it instead of on its own.
+    std::vector<MazeReport> consequences;
 };
 
 }  // namespace quarlow

@@ -2,29 +2,40 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check/checked_file.h"
+#include "check/line_structure_check.h"
+#include "check/record_shape.h"
 #include "maze/cell_record.h"
 
 namespace quarlow {
-
-// What a maze author calls each field of a record line, in the order of recordFieldColumns.
-inline constexpr std::array<const char*, 7> fieldNames = {
-    "north link", "south link", "west link", "east link", "door side", "door target", "exit side"};
-inline constexpr int doorSideField = 4;
-inline constexpr int doorTargetField = 5;
-inline constexpr int exitSideField = 6;
 
 // A record that the game uses: the first item with its key.
 struct UsedRecord {
     std::string key;
     int cell = 0;
-    const MazeItem* item = nullptr;
+    MazeItem item;
     std::uint64_t start = 0;           // where its text begins in the file
     std::optional<CellRecord> fields;  // none when reading its fields fails
+    // Where the line first leaves the fixed shape of a record, its report and the line as it
+    // was likely meant (empty when no guess fits); shapeReport is -1 for a well-formed line.
+    std::uint64_t shapeBreak = 0;
+    int shapeReport = -1;
+    std::string intendedText;
+};
+
+// A cause that the mended file lacks: `length` bytes at `offset` replaced by `text` (the line
+// as it was likely meant, a comma blanked out). Reports that only the unmended file gives are
+// folded under `cause`.
+struct Mend {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::string text;
+    int cause = -1;
 };
 
 // Where a field of the record begins in the file.
@@ -36,8 +47,25 @@ std::string fieldShown(const MazeItem& item, int field);
 // the search passes, or it stops when that lookup fails. Said as the end of a message.
 std::string standInFor(CheckedFile& file, CellId cell);
 
-// The items that lookups find: records by key, keys without their zeros, duplicates, commas
-// that cut a record, and fields that make the lookup fail.
-std::vector<UsedRecord> collectRecords(CheckedFile& file);
+// The items that lookups find: records by key, their shape, keys without their zeros,
+// duplicates, commas that cut a record or a note line, and fields that make the lookup fail.
+// Items are given in file order, the header aside; finish() after the last one.
+struct RecordCheck {
+    void onItem(CheckedFile& file, const MazeItem& item, const LineStructureCheck& lines);
+    void finish(CheckedFile& file);
+
+    std::vector<UsedRecord> records;
+    // In file order.
+    std::vector<Mend> mends;
+
+private:
+    void checkShape(CheckedFile& file, UsedRecord& record, bool cutByComma);
+    void settleComma(CheckedFile& file, const MazeItem* next, const LineStructureCheck& lines);
+    std::map<std::string, std::uint64_t> firstLine;
+    // A comma that ends a note item, waiting for the item after it.
+    std::optional<std::uint64_t> noteComma;
+    bool noteCommaFollowsComma = false;
+    bool previousEndsInComma = false;
+};
 
 }  // namespace quarlow

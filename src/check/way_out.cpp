@@ -30,7 +30,10 @@ struct Explorer {
             LookupResult result;
             try {
                 result = lookupCell(maze, cell);
-            } catch (const Failure&) {
+            } catch (const Failure& failure) {
+                if (failure.kind == FailureKind::PathFileAccessError) {
+                    throw;
+                }
             }
             known = lookups.emplace(cell, result).first;
         }
@@ -129,7 +132,8 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
     std::uint64_t startOffset = 0;
     if (start == records.end()) {
         report(file, 0, ReportKind::Error,
-               "no record for cell 001, where the game starts: " + standInFor(file, 1));
+               "no record for cell 001, where the game starts: " + standInFor(file, 1),
+               "add a record 001:");
     } else {
         startOffset = start->start;
     }
@@ -137,16 +141,33 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
     if (!exploration.exitFound) {
         report(file, startOffset, ReportKind::Error,
                "no way leads from cell 001 facing north to the exit under the game's "
-               "movement rules");
+               "movement rules",
+               "open a way to an exit (quarlow-check --map FILE draws the maze)");
     }
     std::set<CellId> reached;
+    std::vector<CellId> exits;  // the cells whose exit play reaches, the nearest first
     for (const ExploredState& state : exploration.states) {
         reached.insert(state.cell);
+        bool ownRecord = std::any_of(records.begin(), records.end(), [&](const UsedRecord& r) {
+            return static_cast<CellId>(r.cell) == state.cell;
+        });
+        if (ownRecord && state.next[2] == exitReached &&
+            std::find(exits.begin(), exits.end(), state.cell) == exits.end()) {
+            exits.push_back(state.cell);
+        }
     }
     for (const UsedRecord& record : records) {
         if (!reached.count(static_cast<CellId>(record.cell))) {
             report(file, record.start, ReportKind::Warning,
-                   "cell " + record.key + " cannot be reached from cell 001 facing north");
+                   "cell " + record.key + " cannot be reached from cell 001 facing north",
+                   "link it from a cell that can be reached, or delete its record");
+        }
+        if (exits.size() > 1 && std::find(exits.begin() + 1, exits.end(),
+                                          static_cast<CellId>(record.cell)) != exits.end()) {
+            report(file, fieldOffset(record, exitSideField), ReportKind::Note,
+                   "play reaches this exit as well as the one of cell " +
+                       threeDigits(static_cast<int>(exits.front())) +
+                       ": the maze plays, but one exit is the rule for a clear goal");
         }
     }
     return exploration;

@@ -31,10 +31,75 @@ for maze in "$QUARLOW_SOURCE_DIR"/MAZES/*.qrl; do
     "$generate" $options | cmp -s - "$maze" || fail "$maze is not what $options makes"
 done
 
-for bad in "--size 40x25" "--size 0x5" "--size 5" "--seed -1" "--doors x" "--colour red" \
-    "--output"; do
+# --help and --version on standard output, status 0.
+"$generate" --help >"$work/out" 2>"$work/err" || fail "--help: status $?"
+head -n 1 "$work/out" | grep -q '^usage: quarlow-generate ' || fail "--help: $(head -n 1 "$work/out")"
+[ ! -s "$work/err" ] || fail "--help wrote to standard error"
+version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOURCE_DIR/CMakeLists.txt")"
+[ "$("$generate" --version)" = "quarlow-generate $version (Quarlow v${version}b)" ] ||
+    fail "--version: $("$generate" --version)"
+
+# A wrong command line: a one-line error and the usage, status 2.
+for bad in "--size" "--seed -1" "--doors x" "--colour red" "--output" "stray" "--force"; do
     # shellcheck disable=SC2086
-    if "$generate" $bad >/dev/null 2>"$work/err"; then fail "accepted $bad"; fi
+    status=0; "$generate" $bad >/dev/null 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "$bad: status $status"
     grep -q usage "$work/err" || fail "no usage for $bad"
 done
+
+# A request it cannot honour is refused with the largest value that fits, status 2, and
+# nothing is written.
+refused() {
+    local expected="$1"; shift
+    status=0; "$generate" "$@" --output "$work/refused.qrl" 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "$*: status $status"
+    [ "$(cat "$work/err")" = "quarlow-generate: $expected" ] || fail "$*: $(cat "$work/err")"
+    [ ! -e "$work/refused.qrl" ] || fail "$*: wrote a file"
+}
+refused "--size 40x25 asks for more than the 999 cells a maze can hold: the largest that fits 40 wide is 40x24" --size 40x25
+refused "--size 1000x1 asks for more than the 999 cells a maze can hold: the largest that fits is 999x1" --size 1000x1
+refused "--size 0x5: each side needs at least 1 cell" --size 0x5
+refused "--size 5: give the size as WIDTHxHEIGHT, such as 12x8" --size 5
+refused "--one-way 200 does not fit: at most 49 one-way passages fit in the 8x8 maze with seed 5" \
+    --size 8x8 --seed 5 --one-way 200
+refused "--doors 64 does not fit: at most 46 doors fit in the 8x8 maze with seed 5 and --one-way 49" \
+    --size 8x8 --seed 5 --one-way 49 --doors 64
+# Exactly what fits is made, and says so on its second line.
+"$generate" --size 8x8 --seed 5 --one-way 49 --doors 46 --output "$work/full.qrl"
+sed -n 2p "$work/full.qrl" | grep -q -- '--doors 46 --one-way 49' || fail "full: second line"
+
+# Without --seed the seed is chosen at random; the second line remakes the maze byte for byte.
+"$generate" --size 6x5 --output "$work/r1.qrl"
+"$generate" --size 6x5 --output "$work/r2.qrl"
+cmp -s "$work/r1.qrl" "$work/r2.qrl" && fail "two runs without --seed gave the same maze"
+for maze in "$work/r1.qrl" "$work/r2.qrl"; do
+    options="$(sed -n '2s/^Made by quarlow-generate //p' "$maze" | tr -d '\r')"
+    # shellcheck disable=SC2086
+    "$generate" $options | cmp -s - "$maze" || fail "$maze is not what $options makes"
+done
+
+# An existing file is kept unless --force is given.
+cp "$work/a.qrl" "$work/keep.qrl"
+status=0; "$generate" --seed 43 --output "$work/keep.qrl" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "overwrote without --force (status $status)"
+grep -q -- "--force" "$work/err" || fail "the refusal does not name --force"
+cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the kept file changed"
+"$generate" --size 9x7 --seed 43 --output "$work/keep.qrl" --force
+cmp -s "$work/c.qrl" "$work/keep.qrl" || fail "--force did not replace the file"
+[ -z "$(find "$work" -name '.*.qrl.*')" ] || fail "a temporary file was left behind"
+
+# A symbolic link stays a link, the file it leads to gets the maze; a pipe is written into,
+# never replaced.
+ln -s keep.qrl "$work/link.qrl"
+"$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
+[ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
+mkfifo "$work/pipe"
+timeout 20 cat "$work/pipe" >"$work/piped.qrl" &
+"$generate" --size 9x7 --seed 42 --output "$work/pipe" --force
+wait
+[ -p "$work/pipe" ] && cmp -s "$work/a.qrl" "$work/piped.qrl" || fail "the pipe was replaced"
+
+# Output that is lost is a failure with a message.
+status=0; "$generate" --size 3x3 >/dev/full 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -q "cannot write" "$work/err" || fail "/dev/full: status $status"
 echo ok

@@ -217,8 +217,8 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(Game, ShippedMaze, testing::ValuesIn(shippedMazes()), testName);
 
 // What quarlow-generate makes from these options holds to the same rules, at the smallest
-// and largest sizes, in one row or column, and with more doors and one-way passages than
-// the walls can hold.
+// and largest sizes, in one row or column, and with as many doors and one-way passages as
+// the walls can hold (more are refused).
 class GeneratedMaze : public testing::TestWithParam<std::string> {};
 
 TEST_P(GeneratedMaze, IsWellFormedWithOneExitReachableFromEverywhere) {
@@ -234,7 +234,7 @@ TEST_P(GeneratedMaze, IsWellFormedWithOneExitReachableFromEverywhere) {
 INSTANTIATE_TEST_SUITE_P(Tool, GeneratedMaze,
                          testing::Values("--size 1x1", "--size 2x1 --seed 3", "--size 1x40",
                                          "--size 37x1 --doors 20", "--size 5x5 --seed 99",
-                                         "--size 8x8 --doors 64 --one-way 200",
+                                         "--size 8x8 --seed 5 --doors 46 --one-way 49",
                                          "--size 31x32 --seed 12345678901234567890"));
 
 }  // namespace

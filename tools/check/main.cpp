@@ -1,17 +1,35 @@
-// quarlow-check [--path] FILE...
+// quarlow-check [--path] FILE...   quarlow-check --map [--path] FILE
 // Says what the game will do with each maze file: reports one a line, sorted by line, in the
-// form FILE:LINE:COLUMN: error|warning|note: message, then a summary line per file. With
-// --path, also the shortest key sequence from the start to the exit. Exit status 0 without an
-// error, 1 with one, 2 when a file cannot be read.
+// form FILE:LINE:COLUMN: error|warning|note: message; fix, the consequences of a report
+// folded under it, then a summary line per file. Exit status 0 without an error, 1 with one,
+// 2 when a file cannot be read, the command line is wrong or the output is lost.
 
+#include <getopt.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "check/maze_check.h"
+#include "check/maze_map.h"
 #include "failure/failure.h"
 
 namespace {
+
+constexpr const char* usage =
+    "usage: quarlow-check [--path] FILE...\n"
+    "       quarlow-check --map [--path] FILE > MAP.svg\n"
+    "Says what the game will do with each maze file: its errors, warnings and notes.\n"
+    "  --path     also show the shortest key sequence from the start to the exit\n"
+    "  --map      write an SVG map of the maze to standard output (reports go to\n"
+    "             standard error); with --path the way out is drawn on it\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "Exit status: 0 no error, 1 an error in a maze, 2 a file that cannot be read,\n"
+    "a wrong command line or output that cannot be written.\n";
 
 const char* kindName(quarlow::ReportKind kind) {
     switch (kind) {
@@ -24,63 +42,132 @@ const char* kindName(quarlow::ReportKind kind) {
     }
 }
 
-std::string counted(int count, const char* word) {
+std::string counted(std::uint64_t count, const char* word) {
     return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-// Prints the reports of one file; gives the exit status it calls for.
-int checkOne(const std::string& path, bool showPath) {
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// For a bare name that is not a file: the maze file the author likely meant, or "".
+std::string likelyMeant(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.empty()) {
+        return "";
+    }
+    for (const std::string& candidate :
+         {"MAZES/" + name + ".qrl", "MAZES/" + name, name + ".qrl"}) {
+        if (isFile(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+// Prints the reports of one file to `out`; gives the exit status it calls for. With `map`,
+// the SVG map goes to standard output.
+int checkOne(const std::string& path, bool showPath, bool map, FILE* out) {
     quarlow::MazeCheck check;
     try {
         check = quarlow::checkMaze(path);
     } catch (const quarlow::Failure& failure) {
-        std::printf("%s: error: the file cannot be read: %s\n", path.c_str(), failure.what());
+        std::string meant =
+            failure.kind == quarlow::FailureKind::FileNotFound ? likelyMeant(path) : "";
+        std::fprintf(out, "%s: error: the file cannot be read: %s%s%s\n", path.c_str(),
+                     failure.what(), meant.empty() ? "" : "; did you mean ",
+                     meant.empty() ? "" : (meant + "?").c_str());
         return 2;
     }
-    int counts[3] = {0, 0, 0};
+    std::uint64_t counts[3] = {check.unlisted[0], check.unlisted[1], check.unlisted[2]};
     for (const quarlow::MazeReport& report : check.reports) {
         ++counts[static_cast<int>(report.kind)];
-        std::printf("%s:%llu:%llu: %s: %s\n", path.c_str(),
-                    static_cast<unsigned long long>(report.line),
-                    static_cast<unsigned long long>(report.column), kindName(report.kind),
-                    report.message.c_str());
+        std::fprintf(out, "%s:%llu:%llu: %s: %s%s%s\n", path.c_str(),
+                     static_cast<unsigned long long>(report.line),
+                     static_cast<unsigned long long>(report.column), kindName(report.kind),
+                     report.message.c_str(), report.fix.empty() ? "" : "; ", report.fix.c_str());
+        for (const quarlow::MazeReport& consequence : report.consequences) {
+            std::fprintf(out, "%s:%llu:%llu:   and so: %s\n", path.c_str(),
+                         static_cast<unsigned long long>(consequence.line),
+                         static_cast<unsigned long long>(consequence.column),
+                         consequence.message.c_str());
+        }
+    }
+    std::uint64_t unlisted = check.unlisted[0] + check.unlisted[1] + check.unlisted[2];
+    if (unlisted > 0) {
+        std::fprintf(out, "%s: %s more not listed\n", path.c_str(),
+                     counted(unlisted, "report").c_str());
     }
     const quarlow::MazeExploration& play = check.exploration;
     std::string verdict =
         !check.headerAccepted ? "the game refuses the file"
-        : play.exitFound ? "the exit is " + counted(static_cast<int>(play.exitPath.size()), "key") +
-                               " from the start"
+        : play.exitFound ? "the exit is " + counted(play.exitPath.size(), "key") + " from the start"
                          : "no way to the exit";
-    std::printf("%s: %s, %s, %s; %s\n", path.c_str(), counted(counts[0], "error").c_str(),
-                counted(counts[1], "warning").c_str(), counted(counts[2], "note").c_str(),
-                verdict.c_str());
+    std::fprintf(out, "%s: %s, %s, %s; %s\n", path.c_str(), counted(counts[0], "error").c_str(),
+                 counted(counts[1], "warning").c_str(), counted(counts[2], "note").c_str(),
+                 verdict.c_str());
     if (showPath && play.exitFound) {
-        std::printf("%s: path: %s\n", path.c_str(), play.exitPath.c_str());
+        std::fprintf(out, "%s: path: %s\n", path.c_str(), play.exitPath.c_str());
+    }
+    if (map) {
+        quarlow::MapLayout layout;
+        std::string svg = quarlow::mazeMapSvg(check, path, showPath, layout);
+        std::fwrite(svg.data(), 1, svg.size(), stdout);
     }
     return counts[0] > 0 ? 1 : 0;
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "quarlow-check: %s\n%s", message.c_str(), usage);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool showPath = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--path") {
-            showPath = true;
-        } else {
-            files.push_back(argument);
+    bool map = false;
+    const option options[] = {{"path", no_argument, nullptr, 'p'},
+                              {"map", no_argument, nullptr, 'm'},
+                              {"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'V'},
+                              {nullptr, 0, nullptr, 0}};
+    opterr = 0;
+    int option;
+    while ((option = getopt_long(argc, argv, "+h", options, nullptr)) != -1) {
+        switch (option) {
+            case 'p':
+                showPath = true;
+                break;
+            case 'm':
+                map = true;
+                break;
+            case 'h':
+                std::fputs(usage, stdout);
+                return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+            case 'V':
+                std::printf("quarlow-check %s (%s)\n", QUARLOW_VERSION, QUARLOW_TITLE);
+                return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+            default:
+                return usageError(std::string("unknown option ") + argv[optind - 1]);
         }
     }
+    std::vector<std::string> files(argv + optind, argv + argc);
     if (files.empty()) {
-        std::fprintf(stderr, "usage: quarlow-check [--path] FILE...\n");
-        return 2;
+        return usageError("no maze file given");
+    }
+    if (map && files.size() > 1) {
+        return usageError("--map draws one maze at a time");
     }
     int status = 0;
     for (const std::string& file : files) {
-        int fileStatus = checkOne(file, showPath);
+        int fileStatus = checkOne(file, showPath, map, map ? stderr : stdout);
         status = fileStatus > status ? fileStatus : status;
+    }
+    // Output that cannot be written (a full disk, a closed pipe) is a failure, not success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quarlow-check: cannot write the output: %s\n", std::strerror(errno));
+        return 2;
     }
     return status;
 }

@@ -1,108 +1,213 @@
 // quarlow-generate: writes a random maze file for the game.
 //
-//   quarlow-generate [--size WxH] [--seed N] [--doors N] [--one-way N] [--output FILE]
+//   quarlow-generate [--size WxH] [--seed N] [--doors N] [--one-way N] [--output FILE] [--force]
+//
+// A request it cannot honour is refused with the largest value that fits (status 2), never
+// quietly changed; the file's second line names the options that make the same maze again.
 
+#include <getopt.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "maze_layout.h"
+#include "output_file.h"
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: quarlow-generate [--size WxH] [--seed N] [--doors N] [--one-way N] [--output FILE]\n"
-    "  --size WxH    the grid of cells, W wide and H high, at most 999 cells (default 10x10)\n"
-    "  --seed N      the same seed always gives the same maze (default 1)\n"
-    "  --doors N     doors in closed walls that lead elsewhere (default one per 24 cells)\n"
-    "  --one-way N   passages that cannot be walked back (default one per 16 cells)\n"
-    "  --output FILE where to write the maze (default: standard output)\n";
+constexpr const char* usage =
+    "usage: quarlow-generate [--size WxH] [--seed N] [--doors N] [--one-way N]\n"
+    "                        [--output FILE [--force]]\n"
+    "Writes a random maze file for the game.\n"
+    "  --size WxH     the grid of cells, W wide and H high, at most 999 cells (default 10x10)\n"
+    "  --seed N       the same seed always gives the same maze (default: chosen at random)\n"
+    "  --doors N      doors in closed walls that lead elsewhere (default one per 24 cells)\n"
+    "  --one-way N    passages that cannot be walked back (default one per 16 cells)\n"
+    "  --output FILE  where to write the maze (default: standard output)\n"
+    "  --force        replace FILE if it exists\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "The file's second line names the options that make the same maze again.\n";
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
     Number value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
         return std::nullopt;
     }
     return value;
 }
 
 int refuse(const std::string& message) {
-    std::cerr << "quarlow-generate: " << message << "\n" << usage;
+    std::fprintf(stderr, "quarlow-generate: %s\n", message.c_str());
     return 2;
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "quarlow-generate: %s\n%s", message.c_str(), usage);
+    return 2;
+}
+
+// Reads --size; gives the refusal's message, or "" when the size is taken.
+std::string readSize(std::string_view value, quarlow::LayoutOptions& options) {
+    auto cross = value.find('x');
+    std::optional<long long> width = parseNumber<long long>(value.substr(0, cross));
+    std::optional<long long> height;
+    if (cross != std::string_view::npos) {
+        height = parseNumber<long long>(value.substr(cross + 1));
+    }
+    std::string asked = "--size " + std::string(value);
+    if (!width || !height) {
+        return asked + ": give the size as WIDTHxHEIGHT, such as 12x8";
+    }
+    long long w = *width;
+    long long h = *height;
+    if (w < 1 || h < 1) {
+        return asked + ": each side needs at least 1 cell";
+    }
+    constexpr long long most = quarlow::maxLayoutCells;
+    if (*width > most || *height > most || *width * *height > most) {
+        std::string fits =
+            *width > most ? "999x1" : std::to_string(*width) + "x" + std::to_string(most / *width);
+        return asked + " asks for more than the " + std::to_string(most) +
+               " cells a maze can hold: the largest that fits " +
+               (w > most ? "is " : std::to_string(w) + " wide is ") + fits;
+    }
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+    return "";
+}
+
+std::uint64_t randomSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     quarlow::LayoutOptions options;
+    std::optional<std::uint64_t> seed;
     std::optional<int> doors;
     std::optional<int> oneWay;
     std::string output;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view option = argv[i];
-        if (option == "--help") {
-            std::cout << usage;
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            return refuse("missing value after " + std::string(option));
-        }
-        std::string_view value = argv[++i];
-        if (option == "--size") {
-            auto cross = value.find('x');
-            auto width = parseNumber<int>(value.substr(0, cross));
-            auto height = cross == std::string_view::npos
-                              ? std::nullopt
-                              : parseNumber<int>(value.substr(cross + 1));
-            if (!width || !height || *width < 1 || *height < 1 ||
-                *width > quarlow::maxLayoutCells || *height > quarlow::maxLayoutCells ||
-                *width * *height > quarlow::maxLayoutCells) {
-                return refuse("--size needs WxH with at most 999 cells, not " + std::string(value));
+    bool force = false;
+    const option longOptions[] = {{"size", required_argument, nullptr, 's'},
+                                  {"seed", required_argument, nullptr, 'r'},
+                                  {"doors", required_argument, nullptr, 'd'},
+                                  {"one-way", required_argument, nullptr, 'w'},
+                                  {"output", required_argument, nullptr, 'o'},
+                                  {"force", no_argument, nullptr, 'f'},
+                                  {"help", no_argument, nullptr, 'h'},
+                                  {"version", no_argument, nullptr, 'V'},
+                                  {nullptr, 0, nullptr, 0}};
+    opterr = 0;
+    int option;
+    while ((option = getopt_long(argc, argv, "+h", longOptions, nullptr)) != -1) {
+        std::string_view value = optarg != nullptr ? optarg : "";
+        switch (option) {
+            case 's':
+                if (std::string refusal = readSize(value, options); !refusal.empty()) {
+                    return refuse(refusal);
+                }
+                break;
+            case 'r':
+                seed = parseNumber<std::uint64_t>(value);
+                if (!seed) {
+                    return usageError("--seed needs a whole number from 0 up, not " +
+                                      std::string(value));
+                }
+                break;
+            case 'd':
+            case 'w': {
+                auto count = parseNumber<int>(value);
+                const char* name = option == 'd' ? "--doors" : "--one-way";
+                if (!count || *count < 0) {
+                    return usageError(std::string(name) + " needs a count from 0 up, not " +
+                                      std::string(value));
+                }
+                (option == 'd' ? doors : oneWay) = *count;
+                break;
             }
-            options.width = *width;
-            options.height = *height;
-        } else if (option == "--seed") {
-            auto seed = parseNumber<std::uint64_t>(value);
-            if (!seed) {
-                return refuse("--seed needs a whole number, not " + std::string(value));
-            }
-            options.seed = *seed;
-        } else if (option == "--doors" || option == "--one-way") {
-            auto count = parseNumber<int>(value);
-            if (!count || *count < 0) {
-                return refuse(std::string(option) + " needs a count, not " + std::string(value));
-            }
-            (option == "--doors" ? doors : oneWay) = *count;
-        } else if (option == "--output") {
-            output = value;
-        } else {
-            return refuse("unknown option " + std::string(option));
+            case 'o':
+                output = value;
+                break;
+            case 'f':
+                force = true;
+                break;
+            case 'h':
+                std::fputs(usage, stdout);
+                return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+            case 'V':
+                std::printf("quarlow-generate %s (%s)\n", QUARLOW_VERSION, QUARLOW_TITLE);
+                return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+            case ':':
+                return usageError(std::string("missing value after ") + argv[optind - 1]);
+            default:
+                return usageError(std::string(optopt != 0 && std::strchr("srdwo", optopt)
+                                                  ? "missing value after "
+                                                  : "unknown option ") +
+                                  argv[optind - 1]);
         }
     }
+    if (optind < argc) {
+        return usageError(std::string("unexpected argument ") + argv[optind]);
+    }
+    if (force && output.empty()) {
+        return usageError("--force needs --output FILE");
+    }
+    options.seed = seed ? *seed : randomSeed();
     int cells = options.width * options.height;
-    options.doors = doors.value_or(cells / 24);
-    options.oneWayPassages = oneWay.value_or(cells / 16);
+    // What fits is what a request for as many as possible places.
+    options.oneWayPassages = cells * 4;
+    options.doors = 0;
+    int oneWayFit = quarlow::generateLayout(options).oneWayPassages;
+    std::string where = "the " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " maze with seed " +
+                        std::to_string(options.seed);
+    if (oneWay && *oneWay > oneWayFit) {
+        return refuse("--one-way " + std::to_string(*oneWay) + " does not fit: at most " +
+                      std::to_string(oneWayFit) + " one-way passages fit in " + where);
+    }
+    options.oneWayPassages = oneWay.value_or(std::min(cells / 16, oneWayFit));
+    options.doors = cells;
+    int doorsFit = quarlow::generateLayout(options).doors;
+    if (doors && *doors > doorsFit) {
+        return refuse("--doors " + std::to_string(*doors) + " does not fit: at most " +
+                      std::to_string(doorsFit) + " doors fit in " + where + " and --one-way " +
+                      std::to_string(options.oneWayPassages));
+    }
+    options.doors = doors.value_or(std::min(cells / 24, doorsFit));
 
     // The comment line names every option, so that the file can be made again.
     std::string comment =
         "Made by quarlow-generate --size " + std::to_string(options.width) + "x" +
         std::to_string(options.height) + " --seed " + std::to_string(options.seed) + " --doors " +
         std::to_string(options.doors) + " --one-way " + std::to_string(options.oneWayPassages);
-    std::string text = quarlow::mazeText(quarlow::generateLayout(options), comment);
+    std::string text = quarlow::mazeText(quarlow::generateLayout(options).cells, comment);
     if (output.empty()) {
-        std::cout << text;
-        return std::cout ? 0 : 1;
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "quarlow-generate: cannot write the maze to standard output: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
+        return 0;
     }
-    std::ofstream file(output, std::ios::binary);
-    file << text;
-    if (!file.flush()) {
-        std::cerr << "quarlow-generate: cannot write " << output << "\n";
+    std::string failure = quarlow::writeFileSafely(output, text, force);
+    if (failure == quarlow::fileExists) {
+        return refuse(output + " exists: give --force to replace it, or another --output");
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "quarlow-generate: cannot write %s: %s; it is left as it was\n",
+                     output.c_str(), failure.c_str());
         return 1;
     }
     return 0;

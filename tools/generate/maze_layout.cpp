@@ -141,8 +141,10 @@ int placeExit(std::vector<LayoutCell>& cells, const Grid& grid, Random& random) 
 
 // Opens walls between neighbours in one direction only: the way back is a wall. Each one
 // leads farther from the exit, so that it is a trap to climb out of and never a short cut.
-void addOneWayPassages(std::vector<LayoutCell>& cells, const Grid& grid, Random& random,
-                       const std::vector<int>& toExit, int count) {
+// Gives how many it opened.
+int addOneWayPassages(std::vector<LayoutCell>& cells, const Grid& grid, Random& random,
+                      const std::vector<int>& toExit, int count) {
+    int asked = count;
     std::vector<std::pair<int, int>> walls;  // (cell, side) of every wall between two cells
     for (int cell = 1; cell < static_cast<int>(cells.size()); ++cell) {
         for (int side = north; side <= east; ++side) {
@@ -164,6 +166,7 @@ void addOneWayPassages(std::vector<LayoutCell>& cells, const Grid& grid, Random&
             --count;
         }
     }
+    return asked - count;
 }
 
 bool canHoldDoor(const LayoutCell& cell, int side) {
@@ -172,8 +175,10 @@ bool canHoldDoor(const LayoutCell& cell, int side) {
 
 // Doors in closed walls lead to cells no nearer the exit; about half of them get a door
 // back in the wall that the player faces after turning round on arrival.
-void addDoors(std::vector<LayoutCell>& cells, Random& random, const std::vector<int>& toExit,
-              int count) {
+// Gives how many it placed (the doors back aside).
+int addDoors(std::vector<LayoutCell>& cells, Random& random, const std::vector<int>& toExit,
+             int count) {
+    int asked = count;
     int cellCount = static_cast<int>(cells.size()) - 1;
     std::vector<int> order;
     for (int cell = 1; cell <= cellCount; ++cell) {
@@ -212,19 +217,22 @@ void addDoors(std::vector<LayoutCell>& cells, Random& random, const std::vector<
             cells[target].doorTarget = cell;
         }
     }
+    return asked - count;
 }
 
 }  // namespace
 
-std::vector<LayoutCell> generateLayout(const LayoutOptions& options) {
+Layout generateLayout(const LayoutOptions& options) {
     Grid grid{options.width, options.height};
-    std::vector<LayoutCell> cells(static_cast<std::size_t>(options.width * options.height) + 1);
+    Layout layout;
+    std::vector<LayoutCell>& cells = layout.cells;
+    cells.resize(static_cast<std::size_t>(options.width * options.height) + 1);
     Random random(options.seed);
     carvePassages(cells, grid, random);
     std::vector<int> toExit = distancesFrom(cells, placeExit(cells, grid, random));
-    addOneWayPassages(cells, grid, random, toExit, options.oneWayPassages);
-    addDoors(cells, random, toExit, options.doors);
-    return cells;
+    layout.oneWayPassages = addOneWayPassages(cells, grid, random, toExit, options.oneWayPassages);
+    layout.doors = addDoors(cells, random, toExit, options.doors);
+    return layout;
 }
 
 std::string mazeText(const std::vector<LayoutCell>& cells, const std::string& comment) {

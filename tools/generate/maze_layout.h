@@ -32,7 +32,14 @@ constexpr int maxLayoutCells = 999;
 // The same options always give the same layout. Every cell is reachable from every other
 // along two-way passages; one-way passages and doors only add ways, so the one exit can be
 // reached from wherever the player stands.
-std::vector<LayoutCell> generateLayout(const LayoutOptions& options);
+// Asked for more doors or one-way passages than fit, it places as many as fit: the same
+// layout that asking for exactly that many gives.
+struct Layout {
+    std::vector<LayoutCell> cells;
+    int doors = 0;
+    int oneWayPassages = 0;
+};
+Layout generateLayout(const LayoutOptions& options);
 
 // The maze file text of a layout: the header, `comment` as a line of free text (no commas,
 // no leading double quote), then one record per cell, every line ending in CR LF.
