@@ -41,6 +41,9 @@ protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(platform.openDisplay()) << SDL_GetError();
+        // What an earlier test left in SDL's queue (closing the last window adds a quit).
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override { platform.closeDisplay(); }
 
