@@ -107,8 +107,11 @@ void generate(BenchFile file, const std::string& path) {
             }
             break;
         case BenchFile::commas1GiB:
-        case BenchFile::returns1GiB: {
-            std::string chunk(miB, file == BenchFile::commas1GiB ? ',' : '\r');
+        case BenchFile::returns1GiB:
+        case BenchFile::tabs1GiB: {
+            std::string chunk(miB, file == BenchFile::commas1GiB    ? ','
+                                   : file == BenchFile::returns1GiB ? '\r'
+                                                                    : '\t');
             for (int i = 0; i < 1024; ++i) {
                 out << chunk;
             }
@@ -155,6 +158,8 @@ const char* fileName(BenchFile file) {
             return "commas1g.qrl";
         case BenchFile::returns1GiB:
             return "returns1g.qrl";
+        case BenchFile::tabs1GiB:
+            return "tabs1g.qrl";
     }
     return "";
 }

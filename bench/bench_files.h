@@ -15,6 +15,7 @@ enum class BenchFile {
     singleLine1GiB,    // 1 GiB that is one single line, starting with the header
     commas1GiB,        // the header line, 1 GiB of commas (empty items), one record line
     returns1GiB,       // the header line, 1 GiB of carriage returns (empty items), one record line
+    tabs1GiB,          // the header line, 1 GiB of tabs (the text of one item), one record line
 };
 
 const std::string& benchFilePath(BenchFile file);

@@ -76,6 +76,10 @@ BENCHMARK_CAPTURE(lookupPass, commas1GiB, BenchFile::commas1GiB)
 BENCHMARK_CAPTURE(lookupPass, returns1GiB, BenchFile::returns1GiB)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// A gigabyte of tabs: text, though each is a control byte.
+BENCHMARK_CAPTURE(lookupPass, tabs1GiB, BenchFile::tabs1GiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -120,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     discardWaitingKeys();  // keys an earlier input left typed ahead
     pressKeys(platform, keys);
     // Every state of the game ends within a few presses of Enter and Q, but keys typed ahead
-    // come first. The turn loop reads one key per press, so with the queue full the first
-    // press is dropped, and the Q pressed second is read behind the keyboardQueueCapacity - 1
-    // keys still waiting: capacity + 1 presses in all.
+    // come first. The turn loop reads one key per press, and the queue holds at most
+    // keyboardQueueCapacity keys, so the Q pressed second can have capacity - 1 keys ahead of
+    // it, each taking a press (its own included): capacity + 1 presses in all.
     constexpr std::size_t endingPressLimit = keyboardQueueCapacity + 1;
     std::size_t endingPresses = 0;
     platform.onWait = [&endingPresses](HeadlessPlatform& keyboard) {

@@ -13,9 +13,9 @@ namespace {
 
 using Search = const unsigned char* (*)(const unsigned char*, const unsigned char*, unsigned char);
 
-const unsigned char* findControlOrPlainly(const unsigned char* from, const unsigned char* to,
-                                          unsigned char mark) {
-    while (from < to && *from >= 32 && *from != mark) {
+const unsigned char* findDelimiterOrPlainly(const unsigned char* from, const unsigned char* to,
+                                            unsigned char mark) {
+    while (from < to && !isDelimiterOr(*from, mark)) {
         ++from;
     }
     return from;
@@ -30,16 +30,19 @@ const unsigned char* findOtherPlainly(const unsigned char* from, const unsigned 
 }
 
 #if defined(__SSE2__)
-// Both searches in blocks of 16: `hits` gives a bit per byte that ends the search. Four
-// blocks are tested together while the stretch holds them, then single blocks, then the last
-// bytes one by one.
-template <typename Hits>
-const unsigned char* findIn16s(const unsigned char* from, const unsigned char* to, Hits hits) {
+// Both searches in blocks of 16: `hits` gives a bit per byte that ends the search, `maybe` a
+// cheaper test that is true wherever `hits` is. Four blocks are tested together while the
+// stretch holds them, then single blocks, then the last bytes one by one.
+template <typename Maybe, typename Hits>
+const unsigned char* findIn16s(const unsigned char* from, const unsigned char* to, Maybe maybe,
+                               Hits hits) {
     while (to - from >= 64) {
-        std::uint64_t found =
-            hits(from) | hits(from + 16) << 16 | hits(from + 32) << 32 | hits(from + 48) << 48;
-        if (found != 0) {
-            return from + __builtin_ctzll(found);
+        if ((maybe(from) | maybe(from + 16) | maybe(from + 32) | maybe(from + 48)) != 0) {
+            std::uint64_t found =
+                hits(from) | hits(from + 16) << 16 | hits(from + 32) << 32 | hits(from + 48) << 48;
+            if (found != 0) {
+                return from + __builtin_ctzll(found);
+            }
         }
         from += 64;
     }
@@ -52,46 +55,53 @@ const unsigned char* findIn16s(const unsigned char* from, const unsigned char* t
     return from;
 }
 
-const unsigned char* findControlOrIn16s(const unsigned char* from, const unsigned char* to,
-                                        unsigned char mark) {
-    const __m128i highestControl = _mm_set1_epi8(31);
+const unsigned char* findDelimiterOrIn16s(const unsigned char* from, const unsigned char* to,
+                                          unsigned char mark) {
     const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
-    from = findIn16s(from, to, [&](const unsigned char* at) -> std::uint64_t {
+    const __m128i highestControl = _mm_set1_epi8(31);
+    // Every delimiter is a control byte, and those are rare in text: they are tested first.
+    auto controlOrMark = [&](const unsigned char* at) -> std::uint64_t {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
         return static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, marks))));
+    };
+    from = findIn16s(from, to, controlOrMark, [&](const unsigned char* at) -> std::uint64_t {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(delimiterOrMarkIn16(bytes, marks)));
     });
-    return findControlOrPlainly(from, to, mark);
+    return findDelimiterOrPlainly(from, to, mark);
 }
 
 const unsigned char* findOtherIn16s(const unsigned char* from, const unsigned char* to,
                                     unsigned char byte) {
     const __m128i same = _mm_set1_epi8(static_cast<char>(byte));
-    from = findIn16s(from, to, [&](const unsigned char* at) -> std::uint64_t {
+    auto other = [&](const unsigned char* at) -> std::uint64_t {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, same))) & 0xFFFF;
-    });
+    };
+    from = findIn16s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
 }
 #endif
 
 #if defined(QUARLOW_SCAN_WIDE)
-// Both searches in blocks of 32: `hits` gives a vector whose set bytes end the search. Two
-// blocks are tested together while the stretch holds them.
-template <typename Hits>
+// Both searches in blocks of 32: `hits` gives a vector whose set bytes end the search, `maybe`
+// a cheaper test that is set wherever `hits` is. Two blocks are tested together while the
+// stretch holds them.
+template <typename Maybe, typename Hits>
 __attribute__((target("avx2"))) inline const unsigned char* findIn32s(const unsigned char* from,
                                                                       const unsigned char* to,
-                                                                      Hits hits) {
+                                                                      Maybe maybe, Hits hits) {
     auto mask = [](__m256i hit) __attribute__((target("avx2"))) {
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hit)));
     };
     while (to - from >= 64) {
-        __m256i low = hits(from);
-        __m256i high = hits(from + 32);
-        __m256i either = _mm256_or_si256(low, high);
+        __m256i either = _mm256_or_si256(maybe(from), maybe(from + 32));
         if (!_mm256_testz_si256(either, either)) {
-            return from + __builtin_ctzll(mask(low) | mask(high) << 32);
+            if (std::uint64_t found = mask(hits(from)) | mask(hits(from + 32)) << 32) {
+                return from + __builtin_ctzll(found);
+            }
         }
         from += 64;
     }
@@ -104,48 +114,58 @@ __attribute__((target("avx2"))) inline const unsigned char* findIn32s(const unsi
     return from;
 }
 
-__attribute__((target("avx2"))) const unsigned char* findControlOrIn32s(const unsigned char* from,
-                                                                        const unsigned char* to,
-                                                                        unsigned char mark) {
-    const __m256i highestControl = _mm256_set1_epi8(31);
+__attribute__((target("avx2"))) const unsigned char* findDelimiterOrIn32s(const unsigned char* from,
+                                                                          const unsigned char* to,
+                                                                          unsigned char mark) {
     const __m256i marks = _mm256_set1_epi8(static_cast<char>(mark));
+    const __m256i highestControl = _mm256_set1_epi8(31);
+    // Every delimiter is a control byte, and those are rare in text: they are tested first.
+    auto controlOrMark = [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, highestControl), bytes);
+        return _mm256_or_si256(control, _mm256_cmpeq_epi8(bytes, marks));
+    };
     from = findIn32s(
-        from, to, [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        from, to, controlOrMark, [&](const unsigned char* at) __attribute__((target("avx2"))) {
             __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, highestControl), bytes);
-            return _mm256_or_si256(control, _mm256_cmpeq_epi8(bytes, marks));
+            __m256i nulOrFeed = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()),
+                                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10)));
+            __m256i returnOrEnd = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(13)),
+                                                  _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)));
+            return _mm256_or_si256(_mm256_or_si256(nulOrFeed, returnOrEnd),
+                                   _mm256_cmpeq_epi8(bytes, marks));
         });
-    return findControlOrPlainly(from, to, mark);
+    return findDelimiterOrPlainly(from, to, mark);
 }
 
 __attribute__((target("avx2"))) const unsigned char* findOtherIn32s(const unsigned char* from,
                                                                     const unsigned char* to,
                                                                     unsigned char byte) {
     const __m256i same = _mm256_set1_epi8(static_cast<char>(byte));
-    from = findIn32s(
-        from, to, [&](const unsigned char* at) __attribute__((target("avx2"))) {
-            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            return _mm256_xor_si256(_mm256_cmpeq_epi8(bytes, same), _mm256_set1_epi8(-1));
-        });
+    auto other = [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        return _mm256_xor_si256(_mm256_cmpeq_epi8(bytes, same), _mm256_set1_epi8(-1));
+    };
+    from = findIn32s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
 }
 #endif
 
 struct Searches {
     ScanPath path;
-    Search controlOr;
+    Search delimiterOr;
     Search other;
 };
 
 const std::vector<Searches>& searchesAvailable() {
     static const std::vector<Searches> available = [] {
-        std::vector<Searches> paths{{ScanPath::plain, findControlOrPlainly, findOtherPlainly}};
+        std::vector<Searches> paths{{ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly}};
 #if defined(__SSE2__)
-        paths.push_back({ScanPath::blocksOf16, findControlOrIn16s, findOtherIn16s});
+        paths.push_back({ScanPath::blocksOf16, findDelimiterOrIn16s, findOtherIn16s});
 #endif
 #if defined(QUARLOW_SCAN_WIDE)
         if (__builtin_cpu_supports("avx2")) {
-            paths.push_back({ScanPath::blocksOf32, findControlOrIn32s, findOtherIn32s});
+            paths.push_back({ScanPath::blocksOf32, findDelimiterOrIn32s, findOtherIn32s});
         }
 #endif
         return paths;
@@ -185,9 +205,9 @@ ScanPath scanPathInUse() {
     return searchesInUse().path;
 }
 
-const unsigned char* findControlOrInLongText(const unsigned char* from, const unsigned char* to,
-                                             unsigned char mark) {
-    return searchesInUse().controlOr(from, to, mark);
+const unsigned char* findDelimiterOrInLongText(const unsigned char* from, const unsigned char* to,
+                                               unsigned char mark) {
+    return searchesInUse().delimiterOr(from, to, mark);
 }
 
 const unsigned char* findOtherThan(const unsigned char* from, const unsigned char* to,

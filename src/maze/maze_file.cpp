@@ -71,24 +71,14 @@ bool refill(MazeFile& maze) {
     }
 }
 
-// Moves the read position past the run of NUL bytes that starts there, as far as the buffer
-// reaches. The run is passed eight bytes at a time: NULs are dropped wherever they stand, and a
-// file padded with them (a sparse file reads as one) should cost no more than its real text.
-void passNuls(MazeFile& maze) {
-    const unsigned char* at = maze.buffer.get() + maze.position;
-    const unsigned char* to = maze.buffer.get() + maze.bufferFill;
-    while (to - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        if (word != 0) {
-            break;
-        }
-        at += 8;
-    }
-    while (at < to && *at == nulByte) {
-        ++at;
-    }
-    maze.position = static_cast<std::size_t>(at - maze.buffer.get());
+// Moves the read position past the run of `byte` that starts there, as far as the buffer
+// reaches, with a block search: NULs are dropped wherever they stand and blanks or line feeds
+// in a row count once, so a file padded with them (a sparse file reads as NULs) should cost no
+// more than its real text.
+void passRun(MazeFile& maze, unsigned char byte) {
+    const unsigned char* buffer = maze.buffer.get();
+    maze.position = static_cast<std::size_t>(
+        findOtherThan(buffer + maze.position, buffer + maze.bufferFill, byte) - buffer);
 }
 
 // The next byte of data without consuming it (NUL bytes are consumed on the way, since they
@@ -104,7 +94,7 @@ int peekByteSlowly(MazeFile& maze) {
         }
         unsigned char byte = maze.buffer[maze.position];
         if (byte == nulByte) {
-            passNuls(maze);
+            passRun(maze, nulByte);
         } else if (byte == endMark) {
             maze.atEndOfData = true;
             return -1;
@@ -159,7 +149,7 @@ struct ItemText {
     void add(const unsigned char* from, const unsigned char* to, const unsigned char* limit) {
         if (!leadingTrimmed) {
             while (from < to && (*from == blankByte || *from == tabByte)) {
-                ++from;
+                from = findOtherThan(from, to, *from);
             }
             if (from == to) {
                 return;
@@ -192,7 +182,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
     while (haveBytes(maze)) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
-        const unsigned char* stop = findControlOr(from, to, quoteByte);
+        const unsigned char* stop = findDelimiterOr(from, to, quoteByte);
         text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
@@ -202,7 +192,7 @@ void readQuoted(MazeFile& maze, ItemText& text) {
             ++maze.position;
             int next;
             while ((next = peekByte(maze)) == blankByte) {
-                ++maze.position;
+                passRun(maze, blankByte);
             }
             if (next == commaByte) {
                 ++maze.position;
@@ -212,12 +202,14 @@ void readQuoted(MazeFile& maze, ItemText& text) {
             break;
         }
         if (*stop == nulByte) {
-            passNuls(maze);
+            passRun(maze, nulByte);
         } else if (*stop == endMark) {
             maze.atEndOfData = true;
         } else {
-            text.add(stop, stop + 1, to);  // a line end or another control byte: part of the text
-            ++maze.position;
+            // Line ends are part of a quoted item's text, a run of one as a whole.
+            const unsigned char* runEnd = findOtherThan(stop, to, *stop);
+            text.add(stop, runEnd, to);
+            maze.position = static_cast<std::size_t>(runEnd - maze.buffer.get());
         }
     }
     text.trimmedLength = text.length;
@@ -227,7 +219,7 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
     while (haveBytes(maze)) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
-        const unsigned char* stop = findControlOr(from, to, commaByte);
+        const unsigned char* stop = findDelimiterOr(from, to, commaByte);
         text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());
         if (stop == to) {
@@ -248,18 +240,15 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
             ++maze.position;
             int next;
             while ((next = peekByte(maze)) == lineFeed) {
-                ++maze.position;
+                passRun(maze, lineFeed);
             }
             if (next == carriageReturn) {
                 ++maze.position;
             }
         } else if (byte == nulByte) {
-            passNuls(maze);
-        } else if (byte == endMark) {
-            maze.atEndOfData = true;
+            passRun(maze, nulByte);
         } else {
-            text.add(stop, stop + 1, to);  // a tab or another control byte: part of the text
-            ++maze.position;
+            maze.atEndOfData = true;  // Ctrl-Z
         }
     }
 }
@@ -290,8 +279,9 @@ void keepPassedItem(MazeFile& maze, PassedItem& passed) {
 constexpr std::size_t prefixLength = 4;
 
 // Passes items from the read position on while each lies wholly in the buffer and needs none of
-// the rarer rules: unquoted text bytes, ended by a comma, or by a carriage return and a line
-// feed or a byte of data right behind it. Gives true at the first that begins with `prefix`
+// the rarer rules: unquoted text that starts with no tab, ended by a comma, or by a carriage
+// return and a line feed or a byte of data right behind it (an item that holds a tab or another
+// control byte may be left to readMazeItem too). Gives true at the first that begins with `prefix`
 // (the read position behind it), false at an item left to readMazeItem (the read position at
 // its start); `passed` is the last item passed. A run of commas or of carriage returns is
 // passed with a block search up to its last byte, since every byte of it but the last is an
@@ -322,7 +312,8 @@ bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
         while (from < fill && buffer[from] == blankByte) {
             ++from;
         }
-        if (fill - from < 2 || buffer[from] == quoteByte) {
+        // A tab where the text starts is trimmed from it: the full rules.
+        if (fill - from < 2 || buffer[from] == quoteByte || buffer[from] == tabByte) {
             return leave(at, false);
         }
         unsigned char first = buffer[from];
@@ -350,8 +341,8 @@ bool passPlainItems(MazeFile& maze, PassedItem& passed, const char* prefix) {
             stop = from +
                    static_cast<std::size_t>(__builtin_ctzll(window.stops >> (from - windowStart)));
         } else {
-            stop = static_cast<std::size_t>(findControlOr(buffer + from, buffer + fill, commaByte) -
-                                            buffer);
+            stop = static_cast<std::size_t>(
+                findDelimiterOr(buffer + from, buffer + fill, commaByte) - buffer);
             if (stop == fill) {
                 return leave(start, false);
             }
@@ -461,7 +452,7 @@ MazeFile openMazeFile(const std::string& path, std::size_t bufferSize) {
 const MazeItem& readMazeItem(MazeFile& maze) {
     int first;
     while ((first = peekByte(maze)) == blankByte) {
-        ++maze.position;
+        passRun(maze, blankByte);
     }
     if (first < 0) {
         throw Failure(FailureKind::InputPastEnd);

@@ -38,9 +38,11 @@ void expectExactStops(Search search, unsigned char mark, std::vector<unsigned ch
     }
 }
 
-// Control bytes and the mark stop the search; the bytes just outside that range do not.
-void expectControlOrMarkStops(Search search) {
-    expectExactStops(search, ',', {0, 9, 10, 13, 26, 31, ','}, {32, 127, 255, '"', 'x'});
+// The delimiters and the mark stop the search; the other control bytes, and the bytes next to
+// each delimiter's code, do not.
+void expectDelimiterOrMarkStops(Search search) {
+    expectExactStops(search, ',', {0, 10, 13, 26, ','},
+                     {1, 9, 11, 12, 14, 25, 27, 31, 32, 43, 45, 127, 255, '"', 'x'});
 }
 
 // In a run of one byte, any other byte stops the search, the neighbours of its code included.
@@ -76,8 +78,8 @@ TEST(ByteScan, EachPathStopsExactly) {
     for (ScanPath path : scanPathsAvailable()) {
         SCOPED_TRACE(scanPathName(path));
         ScopedScanPath chosen(path);
-        expectControlOrMarkStops(findControlOr);
-        expectControlOrMarkStops(findControlOrInLongText);
+        expectDelimiterOrMarkStops(findDelimiterOr);
+        expectDelimiterOrMarkStops(findDelimiterOrInLongText);
         expectRunEnds(',');
         expectRunEnds('\r');
         if (HasFatalFailure()) {

@@ -25,7 +25,7 @@ struct Draw {
 
 // A file made of the bytes that matter to the reader, record lines and long runs.
 std::string randomFile(Draw& draw, bool large) {
-    static const char byteChoices[] = " \t\",\r\n\x1a\0:0123459.-&%Ex\xE9";
+    static const char byteChoices[] = " \t\",\r\n\x1a\0:0123459.-&%Ex\xE9\x01\x1f";
     static const char runByteChoices[] = " x\t\n\0,\r";
     std::string file;
     std::size_t pieces = draw.below(40);
