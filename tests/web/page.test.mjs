@@ -77,9 +77,9 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     await page.close();
 });
 
-test('a maze that is not there ends with its message and exit status 1', async () => {
+test('a maze that is not there keeps its message until a key, then ends with status 1', async () => {
     const { page, errors } = await openPage();
-    const { state } = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter']);
+    const { state } = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
     assert.equal(await page.$eval('#status', e => e.textContent),
         'Maze not found. Quitting... Exit status 1');

@@ -2,6 +2,7 @@
 // to play again.
 
 #include "console/keyboard.h"
+#include "console/program_end.h"
 #include "game/game.h"
 #include "platform/web/web_platform.h"
 
@@ -9,6 +10,9 @@ int main() {
     static quarlow::WebPlatform platform;
     quarlow::attachPlatform(platform);
     platform.listen();
+    // The page stays, but the picture is the player's only view: a failure keeps its screen
+    // until a key, as in the window.
+    quarlow::holdFailingEndings(true);
     for (;;) {
         int status = 0;
         try {
