@@ -45,7 +45,7 @@ std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool dr
     layout.separateGroups = std::max(0, map.groups - 1);
     std::set<int> reached;
     for (const ExploredState& state : check.exploration.states) {
-        reached.insert(static_cast<int>(state.cell));
+        reached.insert(targetOf(state.cell));
     }
 
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -161,7 +161,7 @@ std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool dr
                 break;
             }
             at = static_cast<std::size_t>(next);
-            int cell = static_cast<int>(check.exploration.states[at].cell);
+            int cell = targetOf(check.exploration.states[at].cell);
             if (map.spots.count(cell)) {
                 points += " " + centre(cell);
             }

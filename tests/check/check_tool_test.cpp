@@ -181,6 +181,15 @@ TEST(CheckTool, CleanMazesGiveOnlyTheirSummaryAndPath) {
     EXPECT_EQ(run.status, 0);
 }
 
+// A door to a number far beyond every cell puts a state of the search there; the map leaves it
+// off the grid rather than turning it into a cell number.
+TEST(CheckTool, TheMapOfADoorBeyondEveryCellIsDrawn) {
+    ToolRun run = runCheck("--map door_beyond_every_cell.qrl");
+    EXPECT_NE(run.output.find("</svg>"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the door \"3E9\" cannot be made a cell key"), std::string::npos);
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(CheckTool, PathIsPrintedOnlyForAMazeWithAWayOut) {
     ToolRun run = runCheck("--path no_way_out.qrl header_case.qrl");
     EXPECT_EQ(run.output.find("path:"), std::string::npos) << run.output;
