@@ -49,7 +49,7 @@ bool same(const std::vector<PlatformEvent>& a, const std::vector<PlatformEvent>&
 
 bool same(const TerminalAnswers& a, const TerminalAnswers& b) {
     return a.attributesSeen == b.attributesSeen && a.sixel == b.sixel &&
-           a.kittyGraphics == b.kittyGraphics && a.keyboardProtocol == b.keyboardProtocol &&
+           a.graphicsProtocol == b.graphicsProtocol && a.keyboardProtocol == b.keyboardProtocol &&
            a.cellWidth == b.cellWidth && a.cellHeight == b.cellHeight;
 }
 

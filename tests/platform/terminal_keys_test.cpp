@@ -202,7 +202,7 @@ TEST(TerminalAnswers, ReadsWhatTheTerminalCanDo) {
         at += length;
     }
     EXPECT_TRUE(answers.keyboardProtocol);
-    EXPECT_TRUE(answers.kittyGraphics);
+    EXPECT_TRUE(answers.graphicsProtocol);
     EXPECT_TRUE(answers.sixel);
     EXPECT_TRUE(answers.attributesSeen);
     EXPECT_EQ(answers.cellWidth, 10);
@@ -214,7 +214,7 @@ TEST(TerminalAnswers, PlainTerminalAndKeysTypedEarly) {
     // A failed graphics query, attributes without sixel (the class 1 must not count as 4).
     EXPECT_EQ(readTerminalAnswer("\x1b_Gi=31;ENOTSUPPORTED\x1b\\", answers), 23u);
     EXPECT_EQ(readTerminalAnswer("\x1b[?1;2c", answers), 7u);
-    EXPECT_FALSE(answers.kittyGraphics);
+    EXPECT_FALSE(answers.graphicsProtocol);
     EXPECT_FALSE(answers.sixel);
     EXPECT_TRUE(answers.attributesSeen);
     EXPECT_FALSE(answers.keyboardProtocol);

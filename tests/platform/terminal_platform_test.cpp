@@ -160,7 +160,7 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
     const Case cases[] = {
         {plainTerminal, TerminalPlatform::Picture::Braille, "\xe2\xa0", "\x1b[31;26H"},
         {sixelTerminal, TerminalPlatform::Picture::Sixel, "\x1bP", "\"1;1;1573;1179#"},
-        {imageTerminal, TerminalPlatform::Picture::Kitty, "\x1b_Ga=T", ",c=158,r=59,"},
+        {imageTerminal, TerminalPlatform::Picture::GraphicsProtocol, "\x1b_Ga=T", ",c=158,r=59,"},
     };
     for (const Case& c : cases) {
         FakeTerminal terminal(200, 60, std::string(c.answers));

@@ -192,7 +192,7 @@ Pixels decodeSixel(const std::string& bytes, int& width, int& height) {
     return pixels;
 }
 
-void KittyCanvas::apply(const std::string& bytes) {
+void GraphicsCanvas::apply(const std::string& bytes) {
     for (std::size_t at = bytes.find("\x1b_G"); at != std::string::npos;
          at = bytes.find("\x1b_G", at)) {
         // One command: chunks until m=0; the first chunk carries the keys.

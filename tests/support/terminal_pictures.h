@@ -43,7 +43,7 @@ Pixels decodeSixel(const std::string& bytes, int& width, int& height);
 
 // The image a graphics-protocol terminal shows after the commands in `bytes`: whole images
 // (a=T) and rectangles written over them (a=f), inflated with zlib, as 0xRRGGBB values.
-struct KittyCanvas {
+struct GraphicsCanvas {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgb;

@@ -27,7 +27,7 @@ KINDS = {
     "halfblock": (b"\x1b[?62;22c", {"TERM": "linux", "LC_ALL": "C.UTF-8"}),
     "ascii": (b"\x1b[?62;22c", {"TERM": "xterm", "LC_ALL": "C"}),
     "sixel": (b"\x1b[?62;4;22c", {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"}),
-    "kitty": (b"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", {"TERM": "xterm-kitty", "LC_ALL": "C.UTF-8"}),
+    "graphics": (b"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"}),
 }
 
 

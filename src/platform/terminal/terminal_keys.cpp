@@ -415,7 +415,7 @@ std::size_t readTerminalAnswer(std::string_view bytes, TerminalAnswers& answers)
         }
         std::string_view reply = bytes.substr(0, input.length);
         if (reply.find(";OK") != std::string_view::npos) {
-            answers.kittyGraphics = true;
+            answers.graphicsProtocol = true;
         }
         return input.length;
     }

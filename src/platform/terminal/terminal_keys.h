@@ -26,10 +26,10 @@ TerminalInput decodeTerminalInput(std::string_view bytes, bool moreMayFollow);
 
 // What the terminal answered to the queries sent when the display opens.
 struct TerminalAnswers {
-    bool attributesSeen =
-        false;                   // the primary device attributes: every query before it is answered
-    bool sixel = false;          // attribute 4 among them
-    bool kittyGraphics = false;  // the graphics query was answered OK
+    // The primary device attributes: every query before it is answered.
+    bool attributesSeen = false;
+    bool sixel = false;             // attribute 4 among them
+    bool graphicsProtocol = false;  // the graphics query was answered OK
     bool keyboardProtocol = false;  // CSI ? flags u came back
     int cellWidth = 0;              // pixels of one character cell, 0 when not told
     int cellHeight = 0;

@@ -191,7 +191,7 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
 namespace {
 
 // The region's pixels as RGB, zlib-compressed, in base64.
-std::string kittyData(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
+std::string graphicsData(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(static_cast<std::size_t>(region.width) * region.height * 3);
     for (int y = region.top; y < region.top + region.height; ++y) {
@@ -211,7 +211,7 @@ std::string kittyData(std::span<const std::uint8_t> pixels, const PictureRegion&
 }
 
 // One command with its data in chunks of at most 4096 bytes, as the terminal takes them.
-std::string kittyCommand(std::string_view keys, std::string_view data) {
+std::string graphicsCommand(std::string_view keys, std::string_view data) {
     constexpr std::size_t chunk = 4096;
     std::string out;
     for (std::size_t at = 0; at < data.size() || at == 0; at += chunk) {
@@ -230,19 +230,20 @@ std::string kittyCommand(std::string_view keys, std::string_view data) {
 
 }  // namespace
 
-std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
+std::string graphicsImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout) {
     std::string keys = "a=T,f=24,o=z,s=" + std::to_string(screenWidth) +
                        ",v=" + std::to_string(screenHeight) +
                        ",i=1,p=1,q=2,C=1,c=" + std::to_string(layout.columns) +
                        ",r=" + std::to_string(layout.rows);
-    return kittyCommand(keys, kittyData(pixels, {screenWidth, 0, 0, screenWidth, screenHeight}));
+    return graphicsCommand(keys,
+                           graphicsData(pixels, {screenWidth, 0, 0, screenWidth, screenHeight}));
 }
 
-std::string kittyPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
+std::string graphicsPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region) {
     std::string keys = "a=f,i=1,r=1,f=24,o=z,q=2,x=" + std::to_string(region.left) +
                        ",y=" + std::to_string(region.top) + ",s=" + std::to_string(region.width) +
                        ",v=" + std::to_string(region.height);
-    return kittyCommand(keys, kittyData(pixels, region));
+    return graphicsCommand(keys, graphicsData(pixels, region));
 }
 
 PictureRegion changedRegion(std::span<const std::uint8_t> before,

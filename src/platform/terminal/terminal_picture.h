@@ -57,12 +57,12 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
 // The screen as a graphics-protocol image (RGB, zlib-compressed) that the terminal scales onto
 // the layout's cells; each one replaces the one before. The cursor must stand at its top-left
 // cell; it does not move.
-std::string kittyImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout);
+std::string graphicsImage(std::span<const std::uint8_t> pixels, const PictureLayout& layout);
 
 // The rectangle `region` of the screen (stride screenWidth) written over the same place of the
-// image that kittyImage put up, which shows the change where it stands. The cursor may be
+// image that graphicsImage put up, which shows the change where it stands. The cursor may be
 // anywhere.
-std::string kittyPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region);
+std::string graphicsPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region);
 
 // The smallest rectangle of the screen that holds every pixel that differs between `before`
 // and `after`; width and height 0 when none does.

@@ -73,8 +73,8 @@ bool TerminalPlatform::openDisplay() {
         setup += pushKeyboard;
         restore += popKeyboard;
     }
-    if (answers_.kittyGraphics) {
-        picture_ = Picture::Kitty;
+    if (answers_.graphicsProtocol) {
+        picture_ = Picture::GraphicsProtocol;
         restore += deleteImages;
     } else if (answers_.sixel) {
         picture_ = Picture::Sixel;
@@ -176,9 +176,9 @@ void TerminalPlatform::draw(bool everything) {
             out = std::string(deleteImages) + std::string(clearBlack);
         }
         if (fresh || changed.width * changed.height * 2 > screenWidth * screenHeight) {
-            out += moveTo(layout.top, layout.left) + kittyImage(pixels_, layout);
+            out += moveTo(layout.top, layout.left) + graphicsImage(pixels_, layout);
         } else {
-            out += kittyPatch(pixels_, changed);
+            out += graphicsPatch(pixels_, changed);
         }
         shownPixels_ = pixels_;
     }

@@ -32,7 +32,7 @@ namespace quarlow {
 // nothing of what is written.
 class TerminalPlatform : public Platform {
 public:
-    enum class Picture { Braille, HalfBlock, Ascii, Sixel, Kitty };
+    enum class Picture { Braille, HalfBlock, Ascii, Sixel, GraphicsProtocol };
 
     // Plays on the terminal at `input` and `output`; `error` is where writeError goes once
     // the terminal has been given back.

@@ -14,7 +14,7 @@ namespace quarlow {
 namespace {
 
 // The screen as the terminal shows it after `bytes`, one 0xRRGGBB value a pixel.
-void expectShows(const std::string& bytes, KittyCanvas& canvas, const Pixels& pixels) {
+void expectShows(const std::string& bytes, GraphicsCanvas& canvas, const Pixels& pixels) {
     canvas.apply(bytes);
     ASSERT_EQ(canvas.width, screenWidth);
     ASSERT_EQ(canvas.height, screenHeight);
@@ -23,11 +23,11 @@ void expectShows(const std::string& bytes, KittyCanvas& canvas, const Pixels& pi
     }
 }
 
-TEST(TerminalKitty, DecodesBackToTheScreen) {
+TEST(TerminalGraphics, DecodesBackToTheScreen) {
     Pixels pixels = sampleScreen();
     PictureLayout layout = imageLayout(120, 40, 8, 16);
-    KittyCanvas canvas;
-    expectShows(kittyImage(pixels, layout), canvas, pixels);
+    GraphicsCanvas canvas;
+    expectShows(graphicsImage(pixels, layout), canvas, pixels);
     EXPECT_EQ(canvas.commands, 1);
     for (auto [key, value] : {std::pair{"a", "T"},
                               {"s", "320"},
@@ -41,10 +41,10 @@ TEST(TerminalKitty, DecodesBackToTheScreen) {
 }
 
 // A change is sent as the rectangle around it, written over the image already shown.
-TEST(TerminalKitty, AChangeIsSentAsItsRectangle) {
+TEST(TerminalGraphics, AChangeIsSentAsItsRectangle) {
     Pixels before = sampleScreen();
-    KittyCanvas canvas;
-    expectShows(kittyImage(before, imageLayout(120, 40, 8, 16)), canvas, before);
+    GraphicsCanvas canvas;
+    expectShows(graphicsImage(before, imageLayout(120, 40, 8, 16)), canvas, before);
     EXPECT_EQ(changedRegion(before, before).width, 0);
     EXPECT_EQ(changedRegion(before, before).height, 0);
 
@@ -57,10 +57,10 @@ TEST(TerminalKitty, AChangeIsSentAsItsRectangle) {
     EXPECT_EQ(region.top, 30);
     EXPECT_EQ(region.width, 101);
     EXPECT_EQ(region.height, 61);
-    std::string patch = kittyPatch(after, region);
+    std::string patch = graphicsPatch(after, region);
     expectShows(patch, canvas, after);
     EXPECT_EQ(canvas.keys["a"], "f");
-    EXPECT_LT(patch.size(), kittyImage(after, imageLayout(120, 40, 8, 16)).size());
+    EXPECT_LT(patch.size(), graphicsImage(after, imageLayout(120, 40, 8, 16)).size());
 }
 
 }  // namespace
