@@ -15,19 +15,6 @@ constexpr std::array<const char*, 5> sideNames = {"", "north", "west", "south", 
 // The field of each side's link.
 constexpr std::array<int, 5> linkField = {0, 0, 2, 1, 3};
 
-float linkOnSide(const CellRecord& record, int side) {
-    switch (side) {
-        case 1:
-            return record.north;
-        case 2:
-            return record.west;
-        case 3:
-            return record.south;
-        default:
-            return record.east;
-    }
-}
-
 // Whether a link or door target finds a record; reports when it cannot be made a key or leads
 // to a cell without a record. Gives the record's index when it finds one.
 std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<UsedRecord>& records,

@@ -4,6 +4,8 @@
 #include <array>
 #include <deque>
 
+#include "maze/moves.h"
+
 namespace quarlow {
 
 namespace {
@@ -11,19 +13,6 @@ namespace {
 constexpr std::array<Spot, 5> steps = {{{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
 
 }  // namespace
-
-float linkOnSide(const CellRecord& record, int side) {
-    switch (side) {
-        case 1:
-            return record.north;
-        case 2:
-            return record.west;
-        case 3:
-            return record.south;
-        default:
-            return record.east;
-    }
-}
 
 Spot stepFrom(Spot spot, int side, int sign) {
     return {spot.first + sign * steps[static_cast<std::size_t>(side)].first,

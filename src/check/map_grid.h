@@ -12,8 +12,6 @@ namespace quarlow {
 // A place on the map's grid: x east, y north.
 using Spot = std::pair<int, int>;
 
-// The link of a record on a side (1 north, 2 west, 3 south, 4 east).
-float linkOnSide(const CellRecord& record, int side);
 // The spot one step from `spot` towards `side` (away from it with sign -1).
 Spot stepFrom(Spot spot, int side, int sign = 1);
 // A link's target as a cell number, or 0 when it names no whole cell from 1 to 999.

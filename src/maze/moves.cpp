@@ -14,6 +14,19 @@ int oppositeSide(int side) {
     return side > 2 ? side - 2 : side + 2;
 }
 
+float linkOnSide(const CellRecord& record, int side) {
+    switch (side) {
+        case 1:
+            return record.north;
+        case 2:
+            return record.west;
+        case 3:
+            return record.south;
+        default:
+            return record.east;
+    }
+}
+
 Step forwardStep(const CellRecord& record, Facing facing, float viewDepth) {
     if (viewDepth == 1 && record.doorSide == facing) {
         return {StepKind::Move, record.doorTarget};

@@ -14,6 +14,9 @@ Facing turnRight(Facing facing);
 // The side across the cell from `side` (1..4).
 int oppositeSide(int side);
 
+// The record's link on `side` (1 north, 2 west, 3 south, 4 east).
+float linkOnSide(const CellRecord& record, int side);
+
 // What a step changes: the player stays, stands in `cell` (keeping the facing) or leaves
 // through the exit.
 enum class StepKind { Stay, Move, Exit };
