@@ -36,6 +36,11 @@ for path in accelerated framebuffer; do
         sleep 0.1
     done
     [ -n "$window" ] || fail "no pattern window on the $path path"
+    # The window is mapped before its presenter opens and writes the debug line.
+    for _ in $(seq 100); do
+        grep -q "present path:" "$work/stderr" && break
+        sleep 0.1
+    done
     grep -q "present path: $path" "$work/stderr" || fail "the $path path was not taken"
     for size in "${sizes[@]}"; do
         read -r w h <<<"$size"
