@@ -13,16 +13,6 @@ cp -r "$QUARLOW_SOURCE_DIR/MAZES" "$play/MAZES"
 settings="$XDG_CONFIG_HOME/quarlow/window.conf"
 start_x_server
 
-# The first view of a maze: the prompt is gone and lines are drawn below the top rows.
-shows_a_view() {
-    ! shows_lines "$1" 3 "What maze should I load? tutorial" || return 1
-    local row
-    for row in $(seq 4 24); do
-        blank_from "$1" "$row" 1 || return 0
-    done
-    return 1
-}
-
 # Reads the screen from the rectangle X Y W H ($1..$4) of a fresh capture into $5.
 read_screen_at() {
     capture "$work/shot.png"
@@ -127,8 +117,7 @@ until_screen not_found_shows || fail "the failure's message does not show in the
 sleep 1.5
 kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key"
 until_screen not_found_shows || fail "the failure's message did not stay"
-xdo key space
-wait_for_end
+press_until_end space
 [ "$game_status" = 1 ] || fail "the held failure ended with status $game_status"
 grep -qx "Maze not found. Quitting..." "$work/stderr" || fail "no message on standard error"
 

@@ -102,8 +102,7 @@ xdo key Return
 # tests/e2e/conveniences.test.sh reads a held message.)
 sleep 1.5
 kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key took the message away"
-xdo key shift
-wait_for_end
+press_until_end shift
 grep -q "File is not a maze. Quitting..." "$work/stderr" ||
     fail "the reply was not Quarlowr: the full-screen keys reached the game"
 [ "$game_status" = 1 ] || fail "a file that is no maze ended the game with status $game_status"

@@ -67,9 +67,10 @@ start_x_server() {
 }
 
 # Starts build/quarlow in the folder $1 (which may hold MAZES/), with the arguments that follow,
-# and waits for its window, found by its title. Sets game_pid and window. A game that could
-# not reach the server (see x_client) ends at once with "Illegal function call"; it is started
-# again, at most twice.
+# and waits (up to 30 s) for its window, found by its title once it is mapped: the title is
+# set before the window is mapped, and a key sent to a window not yet mapped is lost. Sets
+# game_pid and window. A game that could not reach the server (see x_client) ends at once
+# with "Illegal function call"; it is started again, at most twice.
 start_game() {
     local folder="$1" status
     shift
@@ -78,8 +79,9 @@ start_game() {
         game_pid=$!
         game_status=""
         window=""
-        for _ in $(seq 100); do
-            window="$(xdotool search --name '^Quarlow v0\.20b$' 2>/dev/null | head -n 1 || true)"
+        for _ in $(seq 300); do
+            window="$(xdotool search --onlyvisible --name '^Quarlow v0\.20b$' 2>/dev/null |
+                head -n 1 || true)"
             [ -n "$window" ] && return 0
             kill -0 "$game_pid" 2>/dev/null || break
             sleep 0.1
@@ -94,9 +96,9 @@ start_game() {
     fail "the game could not open its window"
 }
 
-# Waits up to 10 s for the game to end and sets game_status to its exit status.
+# Waits up to 30 s for the game to end and sets game_status to its exit status.
 wait_for_end() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             game_status=0
             wait "$game_pid" || game_status=$?
@@ -105,6 +107,24 @@ wait_for_end() {
         sleep 0.1
     done
     fail "the game did not end"
+}
+
+# Presses the key $1 until the game ends (for at most 30 s) and sets game_status to its exit
+# status. A failing ending held in the window lets keys pressed during its half-second pause
+# pass, and on a slow machine that pause may begin late: a single press could fall into it.
+press_until_end() {
+    for _ in $(seq 30); do
+        xdo key "$1"
+        for _ in $(seq 10); do
+            if ! kill -0 "$game_pid" 2>/dev/null; then
+                game_status=0
+                wait "$game_pid" || game_status=$?
+                return 0
+            fi
+            sleep 0.1
+        done
+    done
+    fail "the game did not end on $1"
 }
 
 # The size of the window as "WIDTH HEIGHT".
@@ -230,6 +250,17 @@ read_screen() {
     read -r width height < <(identify -format '%w %h\n' "$work/shot.png")
     read -r pic_x pic_y pic_w pic_h < <(expected_picture "$width" "$height")
     read_cells "$work/shot.png" "$pic_x" "$pic_y" "$pic_w" "$pic_h" >"$1"
+}
+
+# The first view of the tutorial: the prompt is gone and the corridor's lines are drawn below
+# the top rows.
+shows_a_view() {
+    ! shows_lines "$1" 3 "What maze should I load? tutorial" || return 1
+    local row
+    for row in $(seq 4 24); do
+        blank_from "$1" "$row" 1 || return 0
+    done
+    return 1
 }
 
 # Reads the screen into $work/cells until the check "$@" holds for it (the cells file is its

@@ -19,13 +19,13 @@ for ending in "nothing:1:Maze not found. Quitting..." "tutorial:0:"; do
     xdo type --delay 30 "$name"
     xdo key Return
     if [ "$want" = 0 ]; then
-        sleep 1
+        # A key that comes before the turn waits for one is only typed ahead.
+        until_screen shows_a_view || fail "no view of the tutorial"
         xdo key q
+        wait_for_end
     else
-        sleep 1.5  # the failure's message stays in the window until a key
-        xdo key x
+        press_until_end x  # the failure's message stays in the window until a key
     fi
-    wait_for_end
     ! grep -q "Sanitizer" "$work/stderr" || fail "a sanitizer reported at the end ($name)"
     [ "$game_status" = "$want" ] || fail "the game ($name) ended with status $game_status"
     [ "$(cat "$work/stderr")" = "$message" ] || fail "unexpected standard error ($name)"

@@ -43,9 +43,7 @@ start_game "$play"
 xdo windowfocus --sync "$window" || true
 xdo type --delay 30 "nothing"
 xdo key Return
-sleep 1.5
-xdo key x
-wait_for_end
+press_until_end x
 [ "$game_status" = 1 ] || fail "a missing maze ended the game with status $game_status"
 [ "$(cat "$work/stderr")" = "Maze not found. Quitting..." ] ||
     fail "standard error holds more than the game's own message"
@@ -67,7 +65,7 @@ for when in prompt play; do
         xdo windowfocus --sync "$window" || true
         xdo type --delay 30 "tutorial"
         xdo key Return
-        sleep 0.5
+        until_screen shows_a_view || fail "no view of the tutorial to destroy the window in"
     fi
     x_client "$work/close_window" --destroy "$window"
     wait_for_end
