@@ -12,16 +12,6 @@ path="$("$QUARLOW_BUILD_DIR/quarlow-check" --path "$play/MAZES/tutorial.qrl" |
     sed -n 's/.*: path: //p')"
 [ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
 
-# The first view: the prompt is gone and the corridor's lines are drawn below the top rows.
-shows_a_view() {
-    ! shows_lines "$1" 3 "What maze should I load? tutorial" || return 1
-    local row
-    for row in $(seq 4 24); do
-        blank_from "$1" "$row" 1 || return 0
-    done
-    return 1
-}
-
 win_shows() {
     shows_lines "$1" 1 "You have found the exit." 2 "Congratulations!" \
         3 "Press any key to exit..." || return 1
@@ -40,14 +30,17 @@ xdo type --delay 30 "tutorial"
 xdo key Return
 until_screen shows_a_view || fail "no view of the maze after the name"
 
-# A key that arrives while the game is still drawing waits in the queue for the next
-# key-down (the turn loop waits for a new key press), so the keys go one at a time.
+# A key that arrives before the turn shows its view waits in the queue for the next key-down
+# (the turn loop waits for a new key press, and shows the view once it has taken in the keys
+# that came), so each key goes once the view of the one before shows: every step of the
+# path changes the view.
 lower="${path,,}"
-keys=()
+differs() { ! cmp -s "$work/before" "$1"; }
 for ((i = 0; i < ${#lower}; i++)); do
-    keys+=("${lower:i:1}")
+    cp "$work/cells" "$work/before"
+    xdo key "${lower:i:1}"
+    until_screen differs || fail "the screen did not change after the key ${lower:i:1}"
 done
-xdo key --delay 250 "${keys[@]}"
 until_screen win_shows || fail "the win sequence does not show after the path $path"
 
 xdo key space
