@@ -64,6 +64,7 @@ cd "$work"
 stty -a >stty.before
 "$QUARLOW_BUILD_DIR/quarlow" $1
 echo \$? >status.tmp
+printf '\033]2;$ended_title\033\\\\'
 stty -a >stty.after
 mv status.tmp status
 exec sleep 600

@@ -88,6 +88,12 @@ expect_main_screen
 # A stop gives the terminal back for the while; going on takes it again and redraws.
 begin ""
 kill -s TSTP "$(game_pid)"
+# The game gives the terminal back (its screen, then its settings) and then stops itself.
+for _ in $(seq 100); do
+    [[ "$(awk '{ print $3 }' "/proc/$(game_pid)/stat")" == T ]] && break
+    sleep 0.1
+done
+[[ "$(awk '{ print $3 }' "/proc/$(game_pid)/stat")" == T ]] || fail "the game did not stop"
 for _ in $(seq 100); do
     [[ "$(tmux_ display-message -p -t game '#{alternate_on}')" == "0" ]] && break
     sleep 0.1

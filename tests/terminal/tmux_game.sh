@@ -42,8 +42,12 @@ write_maze() {
     sed 's/$/\r/' >"$work/MAZES/$1.qrl"
 }
 
+# The pane's title once the game has ended.
+ended_title="quarlow-test: the game has ended"
+
 # Starts the game in a pane of COLUMNS x ROWS (160 x 50 unless given). The pane notes the
-# terminal's settings before and after, the game's process id and its exit status.
+# terminal's settings before and after, the game's process id and its exit status, and once
+# the game has ended it sets the pane's title to $ended_title (see expect_end).
 start_game() {
     local columns="${1:-160}" rows="${2:-50}"
     cat >"$work/run.sh" <<EOF
@@ -51,6 +55,7 @@ cd "$work"
 stty -a >stty.before
 bash -c 'echo \$\$ >pid; exec "$QUARLOW_BUILD_DIR/quarlow"'
 echo \$? >status.tmp
+printf '\033]2;$ended_title\033\\\\'
 stty -a >stty.after
 mv status.tmp status
 exec sleep 600
@@ -107,14 +112,18 @@ game_pid() {
 }
 
 # Waits for the game to end and checks its exit status and that the terminal's settings are
-# back as they were found.
+# back as they were found. The pane reads what the game wrote in its own time: once the title
+# set after the game's end shows, the pane has taken in all the game wrote before it.
 expect_end() {
     local expected="$1"
     for _ in $(seq 100); do
-        [[ -f "$work/status" ]] && break
+        [[ -f "$work/status" &&
+            "$(tmux_ display-message -p -t game '#{pane_title}')" == "$ended_title" ]] && break
         sleep 0.1
     done
     [[ -f "$work/status" ]] || fail "the game did not end"
+    [[ "$(tmux_ display-message -p -t game '#{pane_title}')" == "$ended_title" ]] ||
+        fail "the pane never showed the title set after the game's end"
     local status
     status="$(cat "$work/status")"
     [[ "$status" == "$expected" ]] || fail "exit status $status, expected $expected"
