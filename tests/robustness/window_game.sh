@@ -49,7 +49,7 @@ write_maze() {
 }
 
 # Starts the game in the working folder (as the user given, else as ourselves) and waits until
-# its window has the keyboard.
+# its window is mapped (its title is set before) and has the keyboard.
 start_game() {
     local as=()
     if [[ -n "${1:-}" ]]; then
@@ -62,7 +62,7 @@ start_game() {
     game_pid=$!
     local window=""
     for _ in $(seq 300); do
-        window="$(xdotool search --name '^Quarlow' 2>/dev/null | head -1 || true)"
+        window="$(xdotool search --onlyvisible --name '^Quarlow' 2>/dev/null | head -1 || true)"
         [[ -n "$window" ]] && break
         sleep 0.1
     done
@@ -115,17 +115,20 @@ game_running() {
 # Waits (at most 30 s) for the game to end, then checks its exit status and the message it
 # wrote to standard error ("" for none); the display's libraries may write there too. A
 # failing ending holds its screen in the window until a key: once the game waits, and its
-# half-second pause (in which keys typed ahead are let pass) is over, a key.
+# half-second pause (in which keys typed ahead are let pass) is over, a key, pressed again
+# each second until the game ends, since on a slow machine that pause may begin late.
 expect_end() {
     local status=0
     if [[ "$1" != 0 ]] && game_running; then
         wait_idle
         sleep 0.6
         game_running || fail "the window closed before a key took the failure's screen away"
-        xdotool key x
     fi
-    for _ in $(seq 300); do
+    for i in $(seq 300); do
         game_running || break
+        if [[ "$1" != 0 ]] && ((i % 10 == 1)); then
+            xdotool key x
+        fi
         sleep 0.1
     done
     game_running && fail "the game did not end"

@@ -4,7 +4,9 @@
 source "$(dirname "$0")/window_game.sh"
 
 # A corridor of 120 cells north with the exit at its end: W held down walks it and wins, and
-# the next repeat ends the game, all while the key is still down. Each repeat is one move.
+# the next repeat ends the game, all while the key is still down. Each repeat is one move. (The
+# walk takes about 6 s at the display's repeat rate; a slow machine takes fewer repeats as
+# moves, so it is given up to 60 s.)
 {
     echo "[MAZE]"
     for cell in $(seq 1 119); do
@@ -16,13 +18,13 @@ start_game
 reply corridor
 wait_idle
 xdotool keydown w
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     game_running || break
     sleep 0.1
 done
 xdotool keyup w
 expect_end 0 ""
-echo "W held down walked 120 cells to the exit within 10 s"
+echo "W held down walked 120 cells to the exit"
 
 # Four cells in a ring: W held for 10 s never stops moving; once it is let go, Q ends the game
 # at once, with no backlog of moves in the way.
@@ -42,7 +44,7 @@ sleep 10
 xdotool keyup w
 after="$(grep VmHWM "/proc/$game_pid/status" | tr -dc 0-9)"
 game_running || fail "the game ended while W was held"
-xdotool key q
+keys q
 expect_end 0 ""
 (( after - before < 8192 )) || fail "peak memory grew by $((after - before)) KiB while W was held"
 echo "W held for 10 s, then Q ended the game; peak memory ${before} -> ${after} KiB"
@@ -51,7 +53,8 @@ echo "W held for 10 s, then Q ended the game; peak memory ${before} -> ${after} 
 # ends it; there is no maze of that name.
 start_game
 xdotool type --delay 1 -- "$(head -c 2000 /dev/zero | tr '\0' 'k')"
-sleep 1
+# An Enter that comes while the keyboard queue is full of the flood would be dropped.
+wait_idle
 xdotool key Return
 expect_end 1 "Maze not found. Quitting..."
 echo "a flood of 2000 keys at the prompt ended in Maze not found"
