@@ -11,19 +11,55 @@ start_x_server
 
 sizes=("960 720" "1200 600" "600 900" "1001 751" "321 241" "1600 1200")
 
-# Captures the window into $1 once two captures in a row agree and have the size $2 x $3.
+# Whether the capture $1 shows the pattern shifted $2 times where the picture should lie:
+# every picture pixel, read at the centre of its place, has the colour the pattern gives it
+# (the colours are learnt from the rows that never shift). A stale picture, at another size
+# or place or shift, fails. Pixels on a tie column or row are not looked at.
+shows_pattern() {
+    local width height px py pw ph
+    read -r width height < <(identify -format '%w %h\n' "$1")
+    read -r px py pw ph < <(expected_picture "$width" "$height")
+    convert "$1" -crop "${pw}x${ph}+${px}+${py}" +repage -sample '320x200!' txt:- |
+        awk -v shift="$2" -v pw="$pw" -v ph="$ph" -F'[,:]' '
+            function tie(c, size, n, d) {
+                d = int((c + 0.5) * size / n)
+                return ((2 * d + 1) * n) % (2 * size) == 0
+            }
+            /^#/ { next }
+            {
+                x = $1; y = $2
+                if (tie(x, pw, 320) || tie(y, ph, 200)) next
+                match($0, /#[0-9A-Fa-f]+/)
+                colour = substr($0, RSTART, RLENGTH)
+                index_ = (x * 7 + y * 3 + (y >= 50 && y < 120 ? shift : 0)) % 16
+                if (y < 50) {
+                    if ((colour in number) && number[colour] != index_) exit 1
+                    if ((index_ in shade) && shade[index_] != colour) exit 1
+                    number[colour] = index_
+                    shade[index_] = colour
+                } else if (!(index_ in shade) || shade[index_] != colour) {
+                    exit 1
+                }
+                seen++
+            }
+            END { exit seen == 0 }'
+}
+
+# Captures the window into $1 once two captures in a row agree, have the size $2 x $3 and
+# show the pattern shifted $4 times.
 capture_settled() {
-    local file="$1" width="$2" height="$3"
+    local file="$1" width="$2" height="$3" shift="$4"
     for _ in $(seq 50); do
         capture "$work/a.png"
         sleep 0.1
         capture "$file"
         if [ "$(identify -format '%w %h' "$file")" = "$width $height" ] &&
-            [ "$(compare -metric AE "$work/a.png" "$file" null: 2>&1)" = 0 ]; then
+            [ "$(compare -metric AE "$work/a.png" "$file" null: 2>&1)" = 0 ] &&
+            shows_pattern "$file" "$shift"; then
             return 0
         fi
     done
-    fail "the window did not settle at $width x $height"
+    fail "the window did not settle at $width x $height with the pattern shifted $shift times"
 }
 
 for path in accelerated framebuffer; do
@@ -46,14 +82,15 @@ for path in accelerated framebuffer; do
         read -r w h <<<"$size"
         xdo windowmove "$window" 0 0
         xdo windowsize "$window" "$w" "$h"
-        capture_settled "$work/$path-$w.png" "$w" "$h"
+        capture_settled "$work/$path-$w.png" "$w" "$h" 0
     done
     xdo windowsize "$window" 960 720
     xdo windowfocus --sync "$window" || true
+    # Each press shifts the pattern once; the second goes once the first one's picture shows.
     xdo key --window "$window" n
-    sleep 0.3
+    capture_settled "$work/$path-once.png" 960 720 1
     xdo key --window "$window" n
-    capture_settled "$work/$path-changed.png" 960 720
+    capture_settled "$work/$path-changed.png" 960 720 2
     kill "$game_pid"
     wait "$game_pid" || true
 done
