@@ -20,16 +20,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Whether the game comes to wait for a key: it writes nothing and uses no CPU time. Quiet
+// output alone is not enough: a slow machine may be silent for longer between a turn's key
+// and its frame, and a key typed before the turn waits is only typed ahead.
+bool waitsForKey(PtyGame& game) {
+    return game.waitQuiet(300ms, 30s) && game.waitIdle(30s);
+}
+
 // Starts a game and waits until it shows its prompt and waits for a key.
 void waitForPrompt(PtyGame& game) {
-    ASSERT_TRUE(game.waitFor("\x1b[c", 10s)) << "the game never asked the terminal";
-    ASSERT_TRUE(game.waitQuiet(300ms, 20s)) << "the game never came to wait";
+    ASSERT_TRUE(game.waitFor("\x1b[c", 30s)) << "the game never asked the terminal";
+    ASSERT_TRUE(waitsForKey(game)) << "the game never came to wait";
 }
 
 void playTutorial(PtyGame& game) {
     waitForPrompt(game);
     game.type("tutorial\r");
-    ASSERT_TRUE(game.waitQuiet(300ms, 20s));
+    ASSERT_TRUE(waitsForKey(game));
     ASSERT_FALSE(game.waitEnd(0s)) << "the game ended instead of playing the tutorial";
 }
 
@@ -156,7 +163,7 @@ TEST(HostileTerminal, QuitSignalsTakeEffectWhileOutputIsBlocked) {
         game.pauseReading(false);
         ASSERT_TRUE(ended) << "the game did not end while its output was blocked";
         EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
-        ASSERT_TRUE(game.waitQuiet(300ms, 10s));
+        ASSERT_TRUE(game.waitAllRead(10s));
         EXPECT_TRUE(game.givenBack());
     }
 }
@@ -172,7 +179,7 @@ TEST(HostileTerminal, APasteOf255CharactersArrivesWhole) {
     game.writeMaze(name, "[MAZE]\r\n001: 000 000 000 000 0000 0\r\n");
     waitForPrompt(game);
     game.type("    " + name + "\r");
-    ASSERT_TRUE(game.waitQuiet(300ms, 20s));
+    ASSERT_TRUE(waitsForKey(game));
     ASSERT_FALSE(game.waitEnd(0s)) << "the maze was not found: the paste lost characters";
     game.type("q");
     expectEndsWith(game, 0);

@@ -126,9 +126,12 @@ void PtyGame::read() {
             std::this_thread::sleep_for(std::chrono::milliseconds(paused_ ? 10 : 0));
             continue;
         }
+        // Set before the read and cleared once its bytes are kept (see waitAllRead).
+        reading_ = true;
         char buffer[65536];
         ssize_t length = ::read(master_, buffer, sizeof buffer);
         if (length <= 0) {
+            reading_ = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
@@ -143,6 +146,7 @@ void PtyGame::read() {
                 asked = true;
             }
         }
+        reading_ = false;
         arrived_.notify_all();
         if (asked && answerer_) {
             answering_ = true;
@@ -167,22 +171,27 @@ bool PtyGame::waitQuiet(std::chrono::milliseconds quiet, std::chrono::seconds li
 }
 
 bool PtyGame::waitIdle(std::chrono::seconds limit) {
-    auto cpuTime = [this] {
+    // The state and the CPU time: a game kept from running (stopped, or waiting for a CPU on
+    // a loaded machine) uses none either, but it is not sleeping.
+    auto sample = [this] {
         std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
         std::string field;
+        std::string state;
         long ticks = 0;
-        // utime and stime are the 14th and 15th fields; the name before them has no spaces.
+        // The state is the 3rd field, utime and stime are the 14th and 15th; the name before
+        // them has no spaces.
         for (int i = 1; i <= 15 && stat >> field; ++i) {
+            state = i == 3 ? field : state;
             ticks += i >= 14 ? std::atol(field.c_str()) : 0;
         }
-        return ticks;
+        return std::pair(state, ticks);
     };
     auto deadline = std::chrono::steady_clock::now() + limit;
-    long before = cpuTime();
+    auto before = sample();
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        long after = cpuTime();
-        if (after == before) {
+        auto after = sample();
+        if (after.second == before.second && after.first == "S") {
             return true;
         }
         before = after;
@@ -205,11 +214,25 @@ std::optional<int> PtyGame::waitEnd(std::chrono::seconds limit) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (status_) {
+    if (status_ && !paused_) {
         // What the game wrote last is read before anyone looks at it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        waitAllRead(std::chrono::seconds(10));
     }
     return status_;
+}
+
+bool PtyGame::waitAllRead(std::chrono::seconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        // Nothing left to read, looked at before the reader's flag: a read that took the
+        // last bytes has set the flag before, and clears it only once they are kept.
+        pollfd ready{master_, POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 0 && !reading_) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 std::string PtyGame::output() {

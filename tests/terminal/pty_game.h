@@ -42,14 +42,17 @@ public:
     // Waits until the game has written nothing for `quiet` (false after `limit`); an answer
     // being given counts as output.
     bool waitQuiet(std::chrono::milliseconds quiet, std::chrono::seconds limit);
-    // Waits until the game has used no CPU time for 300 ms: it waits for a key (false after
-    // `limit`).
+    // Waits until the game has used no CPU time for 300 ms and sleeps: it waits for a key
+    // (false after `limit`).
     bool waitIdle(std::chrono::seconds limit);
     // Waits until the game has written `text` (false after `limit`).
     bool waitFor(std::string_view text, std::chrono::seconds limit);
     // Waits for the game to end; its wait status, none when it is still running after
-    // `limit`.
+    // `limit`. Unless reading is paused, what the game wrote has then all been read.
     std::optional<int> waitEnd(std::chrono::seconds limit);
+    // Waits until everything the game has written so far has been read (false after
+    // `limit`); for a game that has ended, or one that writes no more.
+    bool waitAllRead(std::chrono::seconds limit);
 
     // Everything the game wrote so far.
     std::string output();
@@ -74,6 +77,7 @@ private:
     std::atomic<bool> stop_ = false;
     std::atomic<bool> paused_ = false;
     std::atomic<bool> answering_ = false;
+    std::atomic<bool> reading_ = false;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::string output_;
