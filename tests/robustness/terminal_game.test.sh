@@ -4,14 +4,19 @@
 # name that climbs out of MAZES. The final message stands on the main screen afterwards.
 source "$(dirname "$0")/../terminal/tmux_game.sh"
 
-# Waits (at most 60 s) until the game has used no CPU time for 0.3 s: it waits for a key.
+# Waits (at most 60 s) until the game has used no CPU time for 0.3 s and sleeps: it waits for
+# a key. (A game kept from running, stopped or waiting for a CPU on a loaded machine, uses no
+# CPU time either.)
 wait_idle() {
     local before after
     before="$(awk '{ print $14 + $15 }' "/proc/$(game_pid)/stat" 2>/dev/null || echo ended)"
     for _ in $(seq 200); do
         sleep 0.3
         after="$(awk '{ print $14 + $15 }' "/proc/$(game_pid)/stat" 2>/dev/null || echo ended)"
-        [[ "$after" == "$before" ]] && return 0
+        [[ "$after" == "$before" ]] &&
+            { [[ "$after" == ended ]] ||
+                [[ "$(awk '{ print $3 }' "/proc/$(game_pid)/stat" 2>/dev/null)" == S ]]; } &&
+            return 0
         before="$after"
     done
     fail "the game never came to wait for a key"

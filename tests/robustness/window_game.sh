@@ -85,16 +85,22 @@ cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$game_pid/stat" 2>/dev/null || echo ended
 }
 
-# Waits (at most 60 s) until the game has used no CPU time for 0.3 s: it waits for a key. A key
-# typed while it is still drawing would only be typed ahead (the turn's wait asks for a new
-# key press).
+# Whether the game sleeps (a game kept from running, stopped or waiting for a CPU on a loaded
+# machine, uses no CPU time either).
+game_sleeps() {
+    [[ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" == S ]]
+}
+
+# Waits (at most 60 s) until the game has used no CPU time for 0.3 s and sleeps: it waits for
+# a key. A key typed while it is still drawing would only be typed ahead (the turn's wait asks
+# for a new key press).
 wait_idle() {
     local before after
     before="$(cpu_ticks)"
     for _ in $(seq 200); do
         sleep 0.3
         after="$(cpu_ticks)"
-        [[ "$after" == "$before" ]] && return 0
+        [[ "$after" == "$before" ]] && { [[ "$after" == ended ]] || game_sleeps; } && return 0
         before="$after"
     done
     fail "the game never came to wait for a key"
