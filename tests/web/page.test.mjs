@@ -143,6 +143,9 @@ test('mazes put in through the file button or dropped play, and are still there 
             document.getElementById('mazes').textContent));
 
         await page.reload();
+        // The list is made once the game's runtime is up, which may be after the page's load:
+        // the game's first wait comes after it.
+        await settled(page, 0);
         assert.match(await page.$eval('#mazes', e => e.textContent), /dropped.*my maze/);
         rmSync(refused);
         const keys = [...typed('my maze'), 'Enter', ...checkerPath(mine), 'x'];
