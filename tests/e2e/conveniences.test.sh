@@ -30,19 +30,21 @@ cp "$work/cells" "$work/view"
 # F12: a PNG in the working folder (no pictures folder is named here), at 4:3, that shows the
 # screen; F12 reaches no game: the view stays.
 xdo key F12
-for _ in $(seq 50); do
-    shot="$(find "$play" -maxdepth 1 -name 'quarlow-*.png' | head -n 1)"
-    [ -n "$shot" ] && break
+# The file is there, empty, before it is written; its place is told once it is whole.
+for _ in $(seq 100); do
+    told="$(sed -n 's/^quarlow: screenshot //p' "$work/stderr" | head -n 1)"
+    [ -n "$told" ] && break
     sleep 0.1
 done
+shot="$(find "$play" -maxdepth 1 -name 'quarlow-*.png' | head -n 1)"
 [ -n "$shot" ] || fail "F12 wrote no screenshot into the working folder"
 [[ "$(basename "$shot")" =~ ^quarlow-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\.png$ ]] ||
     fail "the screenshot's name $(basename "$shot") is not quarlow-DATE-TIME.png"
+[ "$told" = "$shot" ] || fail "the screenshot's place was not told"
 read -r shot_w shot_h < <(identify -format '%w %h\n' "$shot")
 [ "$shot_w $shot_h" = "960 720" ] || fail "the screenshot is $shot_w x $shot_h, not 960 x 720"
 read_cells "$shot" 0 0 "$shot_w" "$shot_h" >"$work/shot_cells"
 cmp -s "$work/shot_cells" "$work/view" || fail "the screenshot does not show the screen shown"
-grep -qxF "quarlow: screenshot $shot" "$work/stderr" || fail "the screenshot's place was not told"
 xdo key F12
 shots() { find "$play" -maxdepth 1 -name 'quarlow-*.png' | wc -l; }
 for _ in $(seq 50); do
