@@ -69,7 +69,7 @@ stty -a >stty.after
 mv status.tmp status
 exec sleep 600
 RUN
-    tmux_ new-session -d -x 160 -y 50 -s game "bash $work/run.sh"
+    new_session -x 160 -y 50 "bash $work/run.sh"
 }
 
 start_with hall

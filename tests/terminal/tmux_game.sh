@@ -5,7 +5,8 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
-socket="quarlow-test-$$"
+socket="quarlow-test-$$-0"
+sessions=0
 export LANG=C.UTF-8
 mkdir -p "$work/MAZES"
 
@@ -15,9 +16,19 @@ tmux_() {
 
 cleanup() {
     tmux_ kill-server 2>/dev/null || true
+    # The servers' sockets (see new_session) stay behind them.
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/quarlow-test-$$-"*
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Starts the pane's session, on a server of its own: a server just killed may take a while to
+# exit, and a session started on it meanwhile ends at once ("server exited unexpectedly").
+new_session() {
+    sessions=$((sessions + 1))
+    socket="quarlow-test-$$-$sessions"
+    tmux_ new-session -d -s game "$@"
+}
 
 # The text the game shows: the console's text stands in the pane as the terminal's own
 # characters.
@@ -60,7 +71,7 @@ stty -a >stty.after
 mv status.tmp status
 exec sleep 600
 EOF
-    tmux_ new-session -d -x "$columns" -y "$rows" -s game "bash $work/run.sh"
+    new_session -x "$columns" -y "$rows" "bash $work/run.sh"
 }
 
 # Waits (for at most 10 s) until the screen's text holds TEXT.
