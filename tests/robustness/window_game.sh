@@ -74,9 +74,17 @@ start_game() {
     sleep 0.3
 }
 
-# Types TEXT at the prompt and Enter.
+# Types TEXT at the prompt and Enter. The keyboard queue holds 15 keys and drops those that
+# come while it is full, and a slow machine may take keys slower than they are typed: a
+# longer reply goes in pieces of 14, each once the game has taken the one before.
 reply() {
-    xdotool type --delay 20 -- "$1"
+    local text="$1"
+    while ((${#text} > 14)); do
+        xdotool type --delay 20 -- "${text:0:14}"
+        text="${text:14}"
+        wait_idle
+    done
+    xdotool type --delay 20 -- "$text"
     xdotool key Return
 }
 
