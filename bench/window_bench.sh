@@ -25,7 +25,7 @@ cc -O2 -o "$work/floor_sdl" "$source/bench/floor_sdl.c" $(pkg-config --cflags --
 cc -O2 -o "$work/window_turns" "$source/bench/window_turns.c" -lX11 -lXext -lXtst -lXdamage
 cp -r "$source/MAZES" "$work/MAZES"
 mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"

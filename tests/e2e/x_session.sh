@@ -56,7 +56,7 @@ xdo() {
 start_x_server() {
     command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/test installs it)"
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" \
         2>"$work/xvfb.log" &
     x_pid=$!
     local number

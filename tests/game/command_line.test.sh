@@ -73,7 +73,7 @@ RUN
 }
 
 start_with hall
-wait_for_no_text "What maze should I load?"
+wait_for_view
 play_key w
 type_text w
 wait_for_text "Press any key to exit..."

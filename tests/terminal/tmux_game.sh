@@ -98,6 +98,22 @@ wait_for_no_text() {
     fail "the screen still shows: $1"
 }
 
+# Waits until the maze's view is on the screen: the prompt gone and the corridor drawn in
+# braille. The screen changes only when the game waits for a key, so the next key counts.
+wait_for_view() {
+    local pane
+    for _ in $(seq 100); do
+        pane="$(screen_text)"
+        # U+2800 to U+28FF in UTF-8: E2 A0 80 to E2 A3 BF.
+        if ! grep -qF "What maze should I load?" <<<"$pane" &&
+            LC_ALL=C grep -q $'\xe2[\xa0-\xa3]' <<<"$pane"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the view never showed"
+}
+
 type_text() {
     tmux_ send-keys -t game -l "$1"
 }
