@@ -17,7 +17,7 @@ MAZE
 
 start_game
 wait_for_text "Quarlow v0.20b"
-[[ "$(screen_text | grep -m1 . | sed 's/^ *//')" == "Quarlow v0.20b" ]] ||
+[[ "$(pane_text | grep -m1 . | sed 's/^ *//')" == "Quarlow v0.20b" ]] ||
     fail "the title is not the first line"
 wait_for_text "What maze should I load?"
 

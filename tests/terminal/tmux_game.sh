@@ -30,13 +30,8 @@ new_session() {
     tmux_ new-session -d -s game "$@"
 }
 
-# The text the game shows: the console's text stands in the pane as the terminal's own
-# characters.
-screen_text() {
-    tmux_ capture-pane -p -t game
-}
-
-# The pane as plain text (the main screen once the game has ended).
+# The pane as plain text: the console's text stands in it as the terminal's own characters,
+# and once the game has ended it is the main screen.
 pane_text() {
     tmux_ capture-pane -p -t game
 }
@@ -77,20 +72,20 @@ EOF
 # Waits (for at most 10 s) until the screen's text holds TEXT.
 wait_for_text() {
     for _ in $(seq 100); do
-        if grep -qF -- "$1" <<<"$(screen_text)"; then
+        if grep -qF -- "$1" <<<"$(pane_text)"; then
             return 0
         fi
         sleep 0.1
     done
     echo "--- the screen's text:" >&2
-    screen_text >&2 || true
+    pane_text >&2 || true
     fail "the screen never showed: $1"
 }
 
 # Waits until the screen's text no longer holds TEXT.
 wait_for_no_text() {
     for _ in $(seq 100); do
-        if ! grep -qF -- "$1" <<<"$(screen_text)"; then
+        if ! grep -qF -- "$1" <<<"$(pane_text)"; then
             return 0
         fi
         sleep 0.1
@@ -103,7 +98,7 @@ wait_for_no_text() {
 wait_for_view() {
     local pane
     for _ in $(seq 100); do
-        pane="$(screen_text)"
+        pane="$(pane_text)"
         # U+2800 to U+28FF in UTF-8: E2 A0 80 to E2 A3 BF.
         if ! grep -qF "What maze should I load?" <<<"$pane" &&
             LC_ALL=C grep -q $'\xe2[\xa0-\xa3]' <<<"$pane"; then
