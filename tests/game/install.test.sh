@@ -56,6 +56,7 @@ for page in man6/quarlow.6 man1/quarlow-check.1 man1/quarlow-generate.1; do
     text="$(MANWIDTH=200 man -l "$file" 2>/dev/null)"
     usage="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$QUARLOW_BUILD_DIR/$program" --help \
         </dev/null 2>&1 || true)"
+    grep -qF -- "--help" <<<"$usage" || fail "$program --help gave no usage: $usage"
     for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
         grep -qF -- "$option" <<<"$text" || fail "$page does not name $option"
     done
