@@ -96,14 +96,17 @@ start_game() {
     fail "the game could not open its window"
 }
 
+# Whether the game has ended; if so, sets game_status to its exit status.
+game_ended() {
+    kill -0 "$game_pid" 2>/dev/null && return 1
+    game_status=0
+    wait "$game_pid" || game_status=$?
+}
+
 # Waits up to 30 s for the game to end and sets game_status to its exit status.
 wait_for_end() {
     for _ in $(seq 300); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            game_status=0
-            wait "$game_pid" || game_status=$?
-            return 0
-        fi
+        game_ended && return 0
         sleep 0.1
     done
     fail "the game did not end"
@@ -116,11 +119,7 @@ press_until_end() {
     for _ in $(seq 30); do
         xdo key "$1"
         for _ in $(seq 10); do
-            if ! kill -0 "$game_pid" 2>/dev/null; then
-                game_status=0
-                wait "$game_pid" || game_status=$?
-                return 0
-            fi
+            game_ended && return 0
             sleep 0.1
         done
     done
