@@ -12,34 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "support/shell_run.h"
+
 namespace {
+
+using quarlow::runShell;
+using quarlow::ShellRun;
 
 namespace fs = std::filesystem;
 
 const std::string checker = std::string(QUARLOW_BINARY_DIR) + "/quarlow-check";
 const std::string fixtureFolder = std::string(QUARLOW_SOURCE_DIR) + "/tests/check/fixtures";
-
-struct ShellRun {
-    std::string output;
-    int status = -1;
-};
-
-// Runs a shell command in `folder`; gives what it writes to the pipe and its exit status.
-ShellRun runIn(const std::string& folder, const std::string& command) {
-    ShellRun run;
-    FILE* pipe = popen(("cd '" + folder + "' && " + command).c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        run.output.append(chunk, got);
-    }
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 const std::string usageLine = "usage: quarlow-check [--path] FILE...\n";
 
@@ -61,7 +44,7 @@ TEST(CheckCommandLine, FollowsTheUsualConventions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ShellRun run = runIn(fixtureFolder, "'" + checker + "' " + c.arguments);
+        ShellRun run = runShell(fixtureFolder, "'" + checker + "' " + c.arguments);
         EXPECT_EQ(run.output.substr(0, c.outputBegins.size()), c.outputBegins);
         EXPECT_EQ(run.status, c.status);
     }
@@ -72,7 +55,7 @@ TEST(CheckCommandLine, AMazeNameWithoutItsFolderIsNamedAsMeant) {
     fs::remove_all(folder);
     fs::create_directories(folder / "MAZES");
     fs::copy_file(fs::path(fixtureFolder) / "clean.qrl", folder / "MAZES" / "clean.qrl");
-    ShellRun run = runIn(folder.string(), "'" + checker + "' clean 2>&1");
+    ShellRun run = runShell(folder.string(), "'" + checker + "' clean 2>&1");
     EXPECT_EQ(run.output,
               "clean: error: the file cannot be read: File not found; did you mean "
               "MAZES/clean.qrl?\n");
@@ -95,7 +78,7 @@ TEST(CheckCommandLine, ReadFailuresAndLostOutputEndWithStatusTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ShellRun run = runIn(fixtureFolder, "'" + checker + "' " + c.command);
+        ShellRun run = runShell(fixtureFolder, "'" + checker + "' " + c.command);
         EXPECT_EQ(run.output, c.output);
         if (c.command.find("echo") == std::string::npos) {
             EXPECT_EQ(run.status, 2);
@@ -171,7 +154,7 @@ TEST(CheckCommandLine, LinesAreCountedAcrossReadBlocks) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "blocks.qrl", std::ios::binary) << data;
-    ShellRun run = runIn(folder.string(), "'" + checker + "' blocks.qrl | cut -d: -f1-3");
+    ShellRun run = runShell(folder.string(), "'" + checker + "' blocks.qrl | cut -d: -f1-3");
     EXPECT_EQ(run.output, "blocks.qrl:" + lineOf(first) + ":1\nblocks.qrl:" + lineOf(second) +
                               ":1\nblocks.qrl: 0 errors, 2 warnings, 0 notes; the exit is 1 key "
                               "from the start\n");

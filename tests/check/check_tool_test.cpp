@@ -1,36 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/shell_run.h"
+
 namespace {
+
+using quarlow::ShellRun;
 
 const std::string fixtureFolder = std::string(QUARLOW_SOURCE_DIR) + "/tests/check/fixtures/";
 
-struct ToolRun {
-    std::string output;
-    int status = -1;
-};
-
 // Runs build/quarlow-check from the fixture folder, so that reports name the bare file.
-ToolRun runCheck(const std::string& arguments) {
-    std::string command = "cd '" + fixtureFolder + "' && '" + QUARLOW_BINARY_DIR +
-                          "/quarlow-check' " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        run.output.append(chunk, got);
-    }
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+ShellRun runCheck(const std::string& arguments) {
+    return quarlow::runShell(fixtureFolder, "'" + std::string(QUARLOW_BINARY_DIR) +
+                                                "/quarlow-check' " + arguments + " 2>&1");
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -165,14 +149,14 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
     };
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ToolRun run = runCheck(c.fixture);
+        ShellRun run = runCheck(c.fixture);
         EXPECT_EQ(run.output, joined({c.report, std::string(c.fixture) + ": " + c.summary}));
         EXPECT_EQ(run.status, c.status);
     }
 }
 
 TEST(CheckTool, CleanMazesGiveOnlyTheirSummaryAndPath) {
-    ToolRun run = runCheck("--path clean.qrl exit_behind_door.qrl");
+    ShellRun run = runCheck("--path clean.qrl exit_behind_door.qrl");
     EXPECT_EQ(run.output, joined({"clean.qrl: 0 errors, 0 warnings, 0 notes; " + winnable,
                                   "clean.qrl: path: WAWW",
                                   "exit_behind_door.qrl: 0 errors, 0 warnings, 0 notes; the exit "
@@ -184,19 +168,19 @@ TEST(CheckTool, CleanMazesGiveOnlyTheirSummaryAndPath) {
 // A door to a number far beyond every cell puts a state of the search there; the map leaves it
 // off the grid rather than turning it into a cell number.
 TEST(CheckTool, TheMapOfADoorBeyondEveryCellIsDrawn) {
-    ToolRun run = runCheck("--map door_beyond_every_cell.qrl");
+    ShellRun run = runCheck("--map door_beyond_every_cell.qrl");
     EXPECT_NE(run.output.find("</svg>"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("the door \"3E9\" cannot be made a cell key"), std::string::npos);
     EXPECT_EQ(run.status, 1);
 }
 
 TEST(CheckTool, PathIsPrintedOnlyForAMazeWithAWayOut) {
-    ToolRun run = runCheck("--path no_way_out.qrl header_case.qrl");
+    ShellRun run = runCheck("--path no_way_out.qrl header_case.qrl");
     EXPECT_EQ(run.output.find("path:"), std::string::npos) << run.output;
 }
 
 TEST(CheckTool, ReportsOfSeveralProblemsComeSortedByLine) {
-    ToolRun run = runCheck("several.qrl");
+    ShellRun run = runCheck("several.qrl");
     EXPECT_EQ(run.output,
               joined({"several.qrl:2:1: error: no way leads from cell 001 facing north to the "
                       "exit under the game's movement rules; " +
@@ -271,7 +255,7 @@ TEST(CheckTool, ABrokenRecordLineIsTheCauseAndItsConsequencesFollowIt) {
     };
     for (const CauseCase& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ToolRun run = runCheck(c.fixture);
+        ShellRun run = runCheck(c.fixture);
         EXPECT_EQ(run.output, joined(c.lines));
         EXPECT_EQ(run.status, c.status);
     }
@@ -328,7 +312,7 @@ TEST(CheckTool, TheReadmesRulesHaveTheirReports) {
     };
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ToolRun run = runCheck(c.fixture);
+        ShellRun run = runCheck(c.fixture);
         EXPECT_EQ(run.output, joined({c.report, std::string(c.fixture) + ": " + c.summary}));
         EXPECT_EQ(run.status, c.status);
     }
@@ -353,7 +337,7 @@ TEST(CheckTool, ExitStatusIsTheWorstOfItsFiles) {
 }
 
 TEST(CheckTool, AFileThatCannotBeReadIsSaidSo) {
-    ToolRun run = runCheck("no_such_maze.qrl .");
+    ShellRun run = runCheck("no_such_maze.qrl .");
     EXPECT_EQ(run.output, joined({"no_such_maze.qrl: error: the file cannot be read: File not "
                                   "found",
                                   ".: error: the file cannot be read: Path/File access error"}));

@@ -56,23 +56,7 @@ write_maze hall <<'MAZE'
 001: 002 000 000 000 0000 0
 002: 000 001 000 000 0000 1
 MAZE
-start_with() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -f "$work/status" "$work"/stty.*
-    cat >"$work/run.sh" <<RUN
-cd "$work"
-stty -a >stty.before
-"$QUARLOW_BUILD_DIR/quarlow" $1
-echo \$? >status.tmp
-printf '\033]2;$ended_title\033\\\\'
-stty -a >stty.after
-mv status.tmp status
-exec sleep 600
-RUN
-    new_session -x 160 -y 50 "bash $work/run.sh"
-}
-
-start_with hall
+start_game 160 50 hall
 wait_for_view
 play_key w
 type_text w
@@ -81,7 +65,7 @@ press Space
 expect_end 0
 expect_main_screen
 
-start_with "--terminal nowhere"
+start_game 160 50 --terminal nowhere
 expect_end 1
 expect_main_screen
 grep -qxF "Maze not found. Quitting..." <<<"$(pane_text | sed 's/ *$//')" ||

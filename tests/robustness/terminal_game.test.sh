@@ -24,8 +24,6 @@ wait_idle() {
 
 # Starts the game afresh and waits for its prompt.
 start_fresh() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -f "$work/status" "$work/pid"
     start_game
     wait_for_text "What maze should I load?"
 }

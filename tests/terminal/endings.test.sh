@@ -14,8 +14,6 @@ printf 'not a maze\r\n' >"$work/MAZES/junk.qrl"
 # Starts a game; unless REPLY is empty, types it at the prompt with Enter and waits until the
 # prompt is gone.
 begin() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -f "$work/status" "$work/pid" "$work"/stty.*
     start_game
     wait_for_text "What maze should I load?"
     [[ "$(tmux_ display-message -p -t game '#{alternate_on}#{cursor_flag}')" == "10" ]] ||

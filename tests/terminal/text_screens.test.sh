@@ -39,7 +39,6 @@ press C-c
 expect_lines "Quarlow v0.20b" "By the Quarlow crew. Keys: W A S D Q" \
     "What maze should I load? a, b" "" "Redo from start" "What maze should I load? hal*Break*" \
     "Hit any key to return to system"
-tmux_ kill-server
 
 start_game 80 24
 wait_for_text "What maze should I load?"

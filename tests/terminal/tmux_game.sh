@@ -51,15 +51,21 @@ write_maze() {
 # The pane's title once the game has ended.
 ended_title="quarlow-test: the game has ended"
 
-# Starts the game in a pane of COLUMNS x ROWS (160 x 50 unless given). The pane notes the
-# terminal's settings before and after, the game's process id and its exit status, and once
-# the game has ended it sets the pane's title to $ended_title (see expect_end).
+# Starts the game afresh, with the ARGUMENTs given, in a pane of COLUMNS x ROWS (160 x 50
+# unless given); a game started before is ended first. The pane notes the terminal's settings
+# before and after, the game's process id and its exit status, and once the game has ended it
+# sets the pane's title to $ended_title (see expect_end).
 start_game() {
     local columns="${1:-160}" rows="${2:-50}"
+    shift $(($# < 2 ? $# : 2))
+    local arguments=""
+    (($# == 0)) || arguments="$(printf ' %q' "$@")"
+    tmux_ kill-server 2>/dev/null || true
+    rm -f "$work/status" "$work/pid" "$work"/stty.*
     cat >"$work/run.sh" <<EOF
 cd "$work"
 stty -a >stty.before
-bash -c 'echo \$\$ >pid; exec "$QUARLOW_BUILD_DIR/quarlow"'
+bash -c 'echo \$\$ >pid; exec "\$0" "\$@"' "$QUARLOW_BUILD_DIR/quarlow"$arguments
 echo \$? >status.tmp
 printf '\033]2;$ended_title\033\\\\'
 stty -a >stty.after

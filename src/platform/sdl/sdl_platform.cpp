@@ -332,7 +332,6 @@ bool SdlPlatform::openDisplay() {
 }
 
 void SdlPlatform::present(std::span<const std::uint8_t> pixels) {
-    shown_.assign(pixels.begin(), pixels.end());
     presenter_.present(pixels);
 }
 

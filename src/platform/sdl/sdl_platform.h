@@ -107,7 +107,6 @@ private:
     WindowSettings settings_;
     Gamepads gamepads_;
     bool gamepadsStarted_ = false;
-    std::vector<std::uint8_t> shown_;  // the last presented colour numbers, for a screenshot
 };
 
 }  // namespace quarlow

@@ -140,9 +140,9 @@ void SdlPlatform::takeWindowKey(WindowKey key) {
             int height = 0;
             SDL_GetWindowSizeInPixels(window_, &width, &height);
             const SDL_Rect picture = sdlPictureRect(width, height, settings_.scaling);
-            if (shown_.size() == screenWidth * screenHeight) {
+            if (const auto shown = presenter_.shown(); !shown.empty()) {
                 const SavedScreenshot saved =
-                    saveScreenshot(shown_, std::max(picture.w, screenWidth));
+                    saveScreenshot(shown, std::max(picture.w, screenWidth));
                 writeAll(STDERR_FILENO, std::string("quarlow: ") +
                                             (saved.saved ? "screenshot " : "") + saved.text + "\n");
             }

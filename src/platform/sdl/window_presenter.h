@@ -33,6 +33,11 @@ public:
     const std::string& detail() const { return detail_; }
 
     void present(std::span<const std::uint8_t> pixels);
+    // The last presented screen, colour numbers; empty before the first present.
+    std::span<const std::uint8_t> shown() const {
+        return presented_ ? std::span<const std::uint8_t>(screen_)
+                          : std::span<const std::uint8_t>();
+    }
     // Draws the whole window again (after it was switched to full screen).
     void redraw();
     // After a window event (SDL_WINDOWEVENT_...): the framebuffer path scales again only when
