@@ -14,7 +14,7 @@ list(TRANSFORM QUARLOW_SHIPPED_MAZES PREPEND ${CMAKE_SOURCE_DIR}/MAZES/)
 install(FILES ${QUARLOW_SHIPPED_MAZES} DESTINATION ${QUARLOW_DATA_DIR}/MAZES)
 
 file(RELATIVE_PATH QUARLOW_MAZES_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${QUARLOW_DATA_DIR})
-configure_file(${CMAKE_SOURCE_DIR}/src/game/quarlow-play.in ${CMAKE_BINARY_DIR}/quarlow-play @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/src/programs/quarlow/quarlow-play.in ${CMAKE_BINARY_DIR}/quarlow-play @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/quarlow-play DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The desktop entry names the launcher by its full path, known only when installing.

@@ -1,4 +1,4 @@
-#include "maze_layout.h"
+#include "generate/maze_layout.h"
 
 #include <cstdio>
 #include <deque>

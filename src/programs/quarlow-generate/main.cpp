@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "maze_layout.h"
-#include "output_file.h"
+#include "generate/maze_layout.h"
+#include "generate/output_file.h"
 
 namespace {
 

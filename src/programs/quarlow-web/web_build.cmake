@@ -1,5 +1,5 @@
 # The web build (included by the top-level CMakeLists.txt under emcmake): the game's libraries,
-# the web back end and the page, and the tests that run under node.
+# the web back end, the page's program, and the tests that run under node.
 
 # The game's failures are exceptions, and a finished run unwinds to the page's loop as one.
 add_compile_options(-fexceptions)
@@ -11,6 +11,7 @@ add_subdirectory(src/maze)
 add_subdirectory(src/view)
 add_subdirectory(src/game)
 add_subdirectory(src/platform/web)
+add_subdirectory(src/programs/quarlow-web)
 
 if(QUARLOW_TESTS)
     enable_testing()
