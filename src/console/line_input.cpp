@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/edit_words.h"
 #include "console/keyboard.h"
+#include "console/phrases.h"
 #include "console/program_end.h"
 #include "console/scan_codes.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/words.h"
 
 namespace quarlow {
 
@@ -293,6 +296,7 @@ void drawText(std::string_view text) {
     for (char c : text) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
+    showWords(text);
 }
 
 [[noreturn]] void breakProgram(const LineEditor& editor) {
@@ -317,6 +321,7 @@ std::string editLine() {
         toggleMark(positionCell(editor), lowerHalf);
 
         EditKey key = editKeyOf(entry);
+        const bool insertBefore = insertOn;
         if (switchesInsertOff(key)) {
             insertOn = false;
         }
@@ -332,8 +337,11 @@ std::string editLine() {
         applyKey(edited, key, entry);
         if (edited.text.size() > maxReplyLength) {
             attachedPlatform().bell();
+            sayWords(phrase(Phrase::TextFull));
             continue;
         }
+        sayWords(editWords({editor.text, editor.position, insertBefore},
+                           {edited.text, edited.position, insertOn}));
         std::size_t shownLength = editor.text.size();
         editor = edited;
         showText(editor, shownLength);

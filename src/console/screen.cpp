@@ -3,6 +3,7 @@
 #include "console/platform.h"
 #include "console/text_cursor.h"
 #include "console/text_grid.h"
+#include "console/words.h"
 #include "failure/failure.h"
 
 namespace quarlow {
@@ -20,6 +21,7 @@ void setGraphicsMode() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
     forgetCharacters();
+    clearScreenWords();
 }
 
 bool graphicsModeSet() {
@@ -35,6 +37,7 @@ void clearScreen() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
     forgetCharacters();
+    clearScreenWords();
 }
 
 const ScreenPixels& screenPixels() {

@@ -1,19 +1,23 @@
 #include "game/game.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/phrases.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/words.h"
 #include "failure/failure.h"
 #include "game/system_text.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze/moves.h"
 #include "view/corridor_view.h"
+#include "view/view_words.h"
 
 namespace quarlow {
 
@@ -36,7 +40,10 @@ GameState state;
     endProgram(0);
 }
 
-void applyKey(const std::string& key, const CorridorView& view, const CellRecord& record) {
+// Applies the key; a key that changes nothing gets its answer in words instead of the view's
+// description again: "Wall." for a step that no wall lets through, "Nothing." for the rest.
+std::optional<Phrase> applyKey(const std::string& key, const CorridorView& view,
+                               const CellRecord& record) {
     if (key == "A") {
         state.facing = turnLeft(state.facing);
     }
@@ -59,6 +66,10 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     if (step.kind == StepKind::Move) {
         state.currentCell = step.cell;
     }
+    if (key == "A" || key == "D" || step.kind == StepKind::Move) {
+        return std::nullopt;
+    }
+    return key == "W" || key == "S" ? Phrase::Wall : Phrase::Nothing;
 }
 
 // Loads the maze and runs the turn loop until the program ends. Every turn draws the view
@@ -74,12 +85,20 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     }
     state.currentCell = 1;
     state.facing = 1;
+    std::optional<Phrase> answer;
     for (;;) {
         clearScreen();
         CorridorView view = drawCorridorView(maze, state.currentCell, state.facing);
+        const std::string description = describeView(state.facing, view.pieces);
+        if (answer) {
+            sayWords(phrase(*answer));
+            keepWords(description);
+        } else {
+            showWords(description);
+        }
         CellRecord record = lookupCell(maze, state.currentCell);
         waitForKeyPress();
-        applyKey(upperCase(readKey()), view, record);
+        answer = applyKey(upperCase(readKey()), view, record);
     }
 }
 
