@@ -40,7 +40,8 @@ done
 # The menu entry's command, with its quotes taken off, started from another folder.
 command="$(sed -n 's/^Exec="\(.*\)"$/\1/p' /usr/share/applications/org.quarlow.Quarlow.desktop)"
 [ "$command" = /usr/bin/quarlow-play ] || fail "the menu entry starts '$command'"
-tmux_ new-session -d -x 160 -y 50 -s game -c / -- "$command"
+# The player's maze folder is made in the test's own folder, not in root's home.
+tmux_ new-session -d -x 160 -y 50 -s game -c / -- env XDG_DATA_HOME="$work/data" "$command"
 wait_for_text "What maze should I load?"
 tmux_ kill-server
 
