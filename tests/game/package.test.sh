@@ -32,7 +32,7 @@ for path in /usr/bin/quarlow /usr/bin/quarlow-check /usr/bin/quarlow-generate /u
     /usr/share/applications/org.quarlow.Quarlow.desktop \
     /usr/share/metainfo/org.quarlow.Quarlow.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/org.quarlow.Quarlow.png \
-    /usr/share/man/man6/quarlow.6 /usr/share/quarlow/MAZES/tutorial.qrl; do
+    /usr/share/man/man6/quarlow.6.gz /usr/share/quarlow/MAZES/tutorial.qrl; do
     grep -qxF "$path" <<<"$files" || fail "the package has no $path"
     [ -e "$path" ] || fail "$path not installed"
 done
