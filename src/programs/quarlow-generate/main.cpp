@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "generate/maze_layout.h"
 #include "files/whole_file.h"
+#include "generate/maze_layout.h"
 
 namespace {
 
