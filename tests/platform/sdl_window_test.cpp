@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace quarlow {
