@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install --strip` puts the game, the tools (stripped), the shipped sample mazes, the
 # launcher, the desktop entry, the icons, the metainfo, the compressed man pages and the
-# documents in place; the launcher starts the game in the folder that holds the sample mazes,
-# also when it is reached through a symbolic link.
+# documents in place; the launcher starts the game in the player's own maze folder, made on the
+# first start with links to the samples, also when it is reached through a symbolic link.
 set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -86,16 +86,41 @@ grep -q "the Quarlow developers" "$doc/copyright" || fail "the copyright names n
     fail "the changelog's newest entry is not $version"
 
 # The launcher, with a stand-in for the game that tells where it was started and with what.
-printf '#!/bin/sh\npwd\nprintf "%%s\\n" "$@"\nls MAZES\n' >"$prefix/bin/quarlow"
-mkdir "$work/links"
+printf '#!/bin/sh\npwd\nprintf "%%s\\n" "$@"\n' >"$prefix/bin/quarlow"
+samples="$prefix/share/quarlow/MAZES"
+mkdir "$work/links" "$work/home"
 ln -s "$prefix/bin/quarlow-play" "$work/links/play"
 ln -s "$work/links/play" "$work/links/play-again"
-for launcher in "$prefix/bin/quarlow-play" "$work/links/play" "$work/links/play-again"; do
-    out="$(cd / && "$launcher" "two words" tutorial)"
-    [ "$(sed -n 1p <<<"$out")" = "$prefix/share/quarlow" ] || fail "$launcher started in $out"
+# Where the game was started ($2) with the launcher $1, run with the environment that follows.
+started_in() {
+    local launcher="$1" folder="$2" out
+    shift 2
+    out="$(cd / && env HOME="$work/home" "$@" "$launcher" "two words" tutorial)"
+    [ "$(sed -n 1p <<<"$out")" = "$folder" ] || fail "$launcher ($*) started in $out"
     [ "$(sed -n 2,3p <<<"$out")" = "two words"$'\n'"tutorial" ] || fail "$launcher passed $out"
-    grep -qx tutorial.qrl <<<"$out" || fail "$launcher: no sample mazes beside the game"
+}
+# The first start makes the player's maze folder with a link to each sample; later starts
+# keep it, with the player's own mazes, as it is.
+own="$work/data/quarlow"
+started_in "$prefix/bin/quarlow-play" "$own" XDG_DATA_HOME="$work/data"
+for maze in "$samples"/* "$samples"/.qrl; do
+    [ "$(readlink "$own/MAZES/$(basename "$maze")")" = "$maze" ] ||
+        fail "no link to $(basename "$maze") in $own/MAZES"
 done
+touch "$own/MAZES/mine.qrl"
+rm "$own/MAZES/cellar.qrl"
+for launcher in "$prefix/bin/quarlow-play" "$work/links/play" "$work/links/play-again"; do
+    started_in "$launcher" "$own" XDG_DATA_HOME="$work/data"
+done
+[ -f "$own/MAZES/mine.qrl" ] && [ ! -e "$own/MAZES/cellar.qrl" ] ||
+    fail "a later start changed the player's maze folder: $(ls -A "$own/MAZES")"
+# A relative XDG_DATA_HOME counts as none; a folder that cannot be made leaves the samples.
+started_in "$prefix/bin/quarlow-play" "$work/home/.local/share/quarlow" XDG_DATA_HOME=data
+touch "$work/plain-file"
+started_in "$prefix/bin/quarlow-play" "$prefix/share/quarlow" XDG_DATA_HOME="$work/plain-file" \
+    2>"$work/launcher.err"
+grep -q "cannot make $work/plain-file/quarlow/MAZES" "$work/launcher.err" ||
+    fail "the launcher did not say why it plays the samples: $(cat "$work/launcher.err")"
 
 # Staged installs keep the final paths in the desktop entry.
 DESTDIR="$work/stage" cmake --install "$QUARLOW_BUILD_DIR" --prefix /opt/quarlow >/dev/null
