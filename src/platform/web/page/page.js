@@ -12,6 +12,7 @@
     const mazeList = document.getElementById('mazes');
     const playAgain = document.getElementById('play-again');
     const fileInput = document.getElementById('maze-file');
+    const wordsRegion = document.getElementById('words');
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
     const picturePixels = new Uint32Array(picture.data.buffer);
@@ -23,7 +24,7 @@
     // `ended` holds the exit status once a run has ended.
     const state = {
         waits: 0, waiting: false, frames: 0, ended: null, lastKeyTime: 0, lastFrameTime: 0,
-        firstWaitTime: null,
+        firstWaitTime: null, words: '',
     };
     window.quarlowState = state;
     window.addEventListener('keydown', () => {
@@ -193,6 +194,18 @@
                 context.putImageData(picture, 0, 0);
                 state.frames += 1;
                 state.lastFrameTime = performance.now();
+            },
+            // The screen's words: what it says anew goes to the live region, each time as a
+            // new line so that words said twice running are announced twice; what it says as
+            // a whole is the canvas's text alternative.
+            words(said, screen) {
+                if (said) {
+                    const line = document.createElement('p');
+                    line.textContent = said;
+                    wordsRegion.replaceChildren(line);
+                    state.words = said;
+                }
+                canvas.setAttribute('aria-label', screen || 'The screen is blank');
             },
             waiting() {
                 state.waits += 1;
