@@ -10,7 +10,7 @@ namespace quarlow {
 
 namespace {
 
-enum Option : int { Help = 'h', Version = 256, FullScreen, Window, Terminal };
+enum Option : int { Help = 'h', Version = 256, FullScreen, Window, Terminal, Speak, Describe };
 
 constexpr const char* shortOptions = "h";
 constexpr option longOptions[] = {
@@ -19,6 +19,8 @@ constexpr option longOptions[] = {
     {"fullscreen", no_argument, nullptr, Option::FullScreen},
     {"window", no_argument, nullptr, Option::Window},
     {"terminal", no_argument, nullptr, Option::Terminal},
+    {"speak", no_argument, nullptr, Option::Speak},
+    {"describe", no_argument, nullptr, Option::Describe},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -55,15 +57,23 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.fullScreen = true;
                 break;
             case Option::Window:
-            case Option::Terminal: {
+            case Option::Terminal:
+            case Option::Describe: {
+                // The words in place of the picture are the terminal's.
                 const auto wanted =
                     option == Option::Window ? DisplayChoice::Window : DisplayChoice::Terminal;
                 if (line.display != DisplayChoice::Any && line.display != wanted) {
-                    return failed("--window and --terminal cannot be used together");
+                    return failed(line.describe || option == Option::Describe
+                                      ? "--window and --describe cannot be used together"
+                                      : "--window and --terminal cannot be used together");
                 }
                 line.display = wanted;
+                line.describe = line.describe || option == Option::Describe;
                 break;
             }
+            case Option::Speak:
+                line.speak = true;
+                break;
             default:
                 return failed(optionMistake(argc, argv, shortOptions, longOptions));
         }
@@ -88,10 +98,13 @@ std::string usageText() {
            "      --fullscreen  start the window full screen\n"
            "      --window      play in a window, or end with a reason if none can open\n"
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "      --speak       speak every screen in the window through the speech service\n"
+           "      --describe    play in this terminal with the screens in words, as lines\n"
            "\n"
            "Keys: W forward, S back, A and D turn, Q quit.\n"
            "In the window: F11 or Alt+Enter full screen, F9 square pixels or 4:3,\n"
-           "F12 a screenshot; a gamepad's D-pad or stick walks, A or Start is Enter,\n"
+           "F12 a screenshot, F5 the screen said again with --speak; a gamepad's\n"
+           "D-pad or stick walks, A or Start is Enter,\n"
            "B or Back is Q.\n"
            "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
            "cannot be loaded or played; 2 for a bad command line.\n";

@@ -17,13 +17,18 @@ struct CommandLine {
     std::optional<std::string> reply;
     bool fullScreen = false;
     DisplayChoice display = DisplayChoice::Any;
+    // The window speaks the screen's words (--speak).
+    bool speak = false;
+    // The terminal shows the screen's words as lines in place of the picture (--describe,
+    // which chooses the terminal).
+    bool describe = false;
     // For Action::Error: what is wrong, naming the argument, without the program's name.
     std::string error;
 };
 
 // Reads the arguments by the GNU conventions: options may come before or after the name,
-// long options may be abbreviated, "--" ends the options. --window and --terminal together,
-// an unknown option, an argument to an option that takes none, or a second name are errors.
+// long options may be abbreviated, "--" ends the options. --window together with --terminal
+// or --describe, an unknown option, an argument to an option that takes none, or a second name are errors.
 CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The text of --help, for standard output.
