@@ -33,7 +33,8 @@ PtyGame::Answerer answerWith(std::string_view answers) {
 }
 
 PtyGame::PtyGame(int columns, int rows, Answerer answerer,
-                 std::vector<std::pair<std::string, std::string>> environment)
+                 std::vector<std::pair<std::string, std::string>> environment,
+                 std::vector<std::string> arguments)
     : answerer_(std::move(answerer)) {
     char pattern[] = "/tmp/quarlow-pty-XXXXXX";
     folder_ = ::mkdtemp(pattern);
@@ -70,8 +71,14 @@ PtyGame::PtyGame(int columns, int rows, Answerer answerer,
         // QUARLOW_GAME runs another build of the game, e.g. an older one to show a fault.
         const char* program = std::getenv("QUARLOW_GAME");
         std::string path = program ? program : QUARLOW_BINARY_DIR "/quarlow";
+        arguments.insert(arguments.begin(), "quarlow");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         if (::chdir(folder_.c_str()) == 0) {
-            ::execl(path.c_str(), "quarlow", nullptr);
+            ::execv(path.c_str(), argv.data());
         }
         ::_exit(127);
     }

@@ -26,9 +26,10 @@ public:
     using Answerer = std::function<void(PtyGame&)>;
 
     // `environment` is set for the game on top of the usual (TERM=xterm-256color,
-    // LANG=C.UTF-8, no display).
+    // LANG=C.UTF-8, no display); `arguments` are its command line.
     PtyGame(int columns, int rows, Answerer answerer,
-            std::vector<std::pair<std::string, std::string>> environment = {});
+            std::vector<std::pair<std::string, std::string>> environment = {},
+            std::vector<std::string> arguments = {});
     ~PtyGame();
 
     // Sets the terminal's size in cells and pixels (the game gets SIGWINCH).
