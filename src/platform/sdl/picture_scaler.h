@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

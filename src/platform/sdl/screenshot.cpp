@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "console/screen.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/present_path.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 
