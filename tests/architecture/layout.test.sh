@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 src="$QUARLOW_SOURCE_DIR/src"
 
 # The link lines as the build sees them, from a configuration of its own.
-cmake -S "$QUARLOW_SOURCE_DIR" -B "$work/build" -G Ninja -DQUARLOW_BENCH=OFF \
+cmake -S "$QUARLOW_SOURCE_DIR" -B "$work/build" -G Ninja -DQUARLOW_TESTS=ON -DQUARLOW_BENCH=OFF \
     --graphviz="$work/targets.dot" >/dev/null
 python3 "$QUARLOW_SOURCE_DIR/tests/architecture/layout.py" "$QUARLOW_SOURCE_DIR" \
     "$work/targets.dot" || fail "the layout above"

@@ -41,8 +41,9 @@ version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOUR
 
 # A wrong command line: a one-line error and the usage, status 2.
 for bad in "--size" "--seed -1" "--doors x" "--colour red" "--output" "stray" "--force"; do
-    # shellcheck disable=SC2086
-    status=0; "$generate" $bad >/dev/null 2>"$work/err" || status=$?
+    status=0
+    # shellcheck disable=SC2086 # each case is one or more words
+    "$generate" $bad >/dev/null 2>"$work/err" || status=$?
     [ "$status" -eq 2 ] || fail "$bad: status $status"
     grep -q usage "$work/err" || fail "no usage for $bad"
 done
@@ -92,14 +93,14 @@ cmp -s "$work/c.qrl" "$work/keep.qrl" || fail "--force did not replace the file"
 # never replaced.
 ln -s keep.qrl "$work/link.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
-[ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
+{ [ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl"; } || fail "the link was replaced"
 mkfifo "$work/pipe"
 timeout 20 cat "$work/pipe" >"$work/piped.qrl" &
 "$generate" --size 9x7 --seed 42 --output "$work/pipe" --force
 wait
-[ -p "$work/pipe" ] && cmp -s "$work/a.qrl" "$work/piped.qrl" || fail "the pipe was replaced"
+{ [ -p "$work/pipe" ] && cmp -s "$work/a.qrl" "$work/piped.qrl"; } || fail "the pipe was replaced"
 
 # Output that is lost is a failure with a message.
 status=0; "$generate" --size 3x3 >/dev/full 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] && grep -q "cannot write" "$work/err" || fail "/dev/full: status $status"
+{ [ "$status" -eq 1 ] && grep -q "cannot write" "$work/err"; } || fail "/dev/full: status $status"
 echo ok

@@ -17,7 +17,7 @@ done
 
 # Exactly the shipped mazes, unchanged; an author's own file in MAZES/ stays out.
 mazes="$prefix/share/quarlow/MAZES"
-[ "$(cd "$mazes" && ls -A | sort | tr '\n' ' ')" = \
+[ "$(cd "$mazes" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = \
     ".qrl catacombs.qrl cellar.qrl labyrinth.qrl tutorial.qrl " ] || fail "mazes: $(ls -A "$mazes")"
 for maze in "$mazes"/* "$mazes"/.qrl; do
     cmp -s "$maze" "$QUARLOW_SOURCE_DIR/MAZES/$(basename "$maze")" ||
@@ -57,9 +57,9 @@ for page in man6/quarlow.6 man1/quarlow-check.1 man1/quarlow-generate.1; do
     usage="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$QUARLOW_BUILD_DIR/$program" --help \
         </dev/null 2>&1 || true)"
     grep -qF -- "--help" <<<"$usage" || fail "$program --help gave no usage: $usage"
-    for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
+    while read -r option; do
         grep -qF -- "$option" <<<"$text" || fail "$page does not name $option"
-    done
+    done < <(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)
 done
 
 # The launcher, with a stand-in for the game that tells where it was started and with what.
