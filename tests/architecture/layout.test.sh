@@ -14,7 +14,7 @@ layout=(python3 "$QUARLOW_SOURCE_DIR/tests/architecture/layout.py")
 "${layout[@]}" includes "$src" || fail "the includes above"
 
 # The link lines as the build sees them, from a configuration of its own.
-cmake -S "$QUARLOW_SOURCE_DIR" -B "$work/build" -G Ninja -DQUARLOW_BENCH=OFF \
+cmake -S "$QUARLOW_SOURCE_DIR" -B "$work/build" -G Ninja -DQUARLOW_TESTS=ON -DQUARLOW_BENCH=OFF \
     --graphviz="$work/targets.dot" >/dev/null
 "${layout[@]}" links "$QUARLOW_SOURCE_DIR" "$work/targets.dot" || fail "the layout above"
 
