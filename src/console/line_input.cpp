@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/attached_platform.h"
 #include "console/edit_words.h"
 #include "console/keyboard.h"
 #include "console/phrases.h"
 #include "console/program_end.h"
-#include "console/scan_codes.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/words.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

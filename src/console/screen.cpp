@@ -1,6 +1,9 @@
 #include "console/screen.h"
 
-#include "console/platform.h"
+#include <string>
+
+#include "console/attached_platform.h"
+#include "console/text_cells.h"
 #include "console/text_cursor.h"
 #include "console/text_grid.h"
 #include "console/words.h"
@@ -10,6 +13,8 @@ namespace quarlow {
 
 namespace {
 ScreenPixels pixels{};
+TextCells textCells{};   // read afresh for each frame
+std::string frameWords;  // the words the last frame handed over
 bool graphicsMode = false;
 }  // namespace
 
@@ -29,7 +34,7 @@ bool graphicsModeSet() {
 }
 
 void leaveGraphicsMode() {
-    attachedPlatform().closeDisplay();
+    attachedPlatform().closeDisplay(currentFrame());
     graphicsMode = false;
 }
 
@@ -56,9 +61,15 @@ std::uint8_t* writablePixels() {
     return pixels.data();
 }
 
+Frame currentFrame() {
+    readTextCells(pixels, textCells);
+    frameWords = takeNewWords();
+    return {pixels, textCells, frameWords, screenWords()};
+}
+
 void showScreen() {
     if (graphicsMode) {
-        attachedPlatform().present(pixels);
+        attachedPlatform().present(currentFrame());
     }
 }
 

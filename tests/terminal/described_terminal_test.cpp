@@ -28,15 +28,15 @@ const std::string keys = std::string("tutox") + "\x7f" + "rial\r" + "s" + "1" + 
 std::vector<std::string> headlessLines() {
     HeadlessGame game;
     std::ifstream in(QUARLOW_SOURCE_DIR "/MAZES/tutorial.qrl", std::ios::binary);
-    game.writeMazeBytes("tutorial", {std::istreambuf_iterator<char>(in), {}});
+    game.writeMazeBytes("tutorial", std::string(std::istreambuf_iterator<char>(in), {}));
     std::vector<std::string> waits;
     std::size_t taken = 0;
     std::size_t next = 0;
     game.platform.onWait = [&](HeadlessPlatform& platform) {
         std::string lines;
         for (std::size_t at = taken; at < platform.said.size(); ++at) {
-            lines += platform.said[at] == '\n' ? std::string("\r\n")
-                                                : std::string(1, platform.said[at]);
+            lines +=
+                platform.said[at] == '\n' ? std::string("\r\n") : std::string(1, platform.said[at]);
         }
         taken = platform.said.size();
         waits.push_back(lines);
@@ -56,10 +56,9 @@ TEST(DescribedTerminal, WritesEachScreensWordsAsLinesOnceAndNothingElse) {
     std::string expected;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         expected += waits[i];
-        ASSERT_TRUE(game.waitFor(expected, 30s))
-            << "before key " << i << " the game wrote:\n"
-            << game.output() << "\ninstead of:\n"
-            << expected;
+        ASSERT_TRUE(game.waitFor(expected, 30s)) << "before key " << i << " the game wrote:\n"
+                                                 << game.output() << "\ninstead of:\n"
+                                                 << expected;
         ASSERT_TRUE(game.waitIdle(30s));
         game.type(std::string(1, keys[i]));
     }
