@@ -82,6 +82,7 @@ said_through() {
     return 1
 }
 
+start_x_server
 start_game "$play" --speak
 said_through 1 || fail "the title and the prompt were not said"
 for ((i = 0; i < ${#xkeys[@]}; i++)); do
@@ -115,4 +116,4 @@ wait_for_end
 if [ "$(wc -l <"$work/stderr")" != 1 ] || ! grep -q "speech" "$work/stderr"; then
     fail "without a speech service the game did not say so in one line: $(cat "$work/stderr")"
 fi
-echo "speak: all checks passed"
+echo "speak: all checks passed ($(wc -l <"$work/expected") lines said in order)"

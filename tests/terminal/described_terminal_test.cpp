@@ -67,7 +67,7 @@ TEST(DescribedTerminal, WritesEachScreensWordsAsLinesOnceAndNothingElse) {
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
     // Nothing but the lines: no picture, no cursor moves, no line written twice.
     EXPECT_EQ(game.output(), expected);
-    EXPECT_TRUE(game.givenBack());
+    EXPECT_TRUE(game.settingsGivenBack());
 }
 
 }  // namespace

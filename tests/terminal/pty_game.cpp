@@ -252,7 +252,11 @@ bool PtyGame::givenBack() {
     std::size_t entered = written.rfind("\x1b[?1049h");
     bool left =
         entered != std::string::npos && written.find("\x1b[?1049l", entered) != std::string::npos;
-    return left && settingsOf(slave_) == settingsBefore_;
+    return left && settingsGivenBack();
+}
+
+bool PtyGame::settingsGivenBack() {
+    return settingsOf(slave_) == settingsBefore_;
 }
 
 long PtyGame::peakKiB() const {

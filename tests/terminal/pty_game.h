@@ -57,9 +57,11 @@ public:
 
     // Everything the game wrote so far.
     std::string output();
-    // The terminal's settings equal those it had before the game started, and the game's
-    // last entry to the alternate screen was followed by its leaving.
+    // The terminal's settings are given back (settingsGivenBack), and the game's last entry
+    // to the alternate screen was followed by its leaving.
     bool givenBack();
+    // The terminal's settings equal those it had before the game started.
+    bool settingsGivenBack();
     // The game's peak resident memory so far, in KiB (0 when it has ended).
     long peakKiB() const;
     pid_t pid() const { return pid_; }

@@ -74,7 +74,10 @@ bool SdlPlatform::openDisplay() {
     if (window_ != nullptr) {
         return true;
     }
-    loadRememberedWindow();  // before the hush: a warning about the settings is the game's own
+    // Before the hush: a warning about the settings, or that speech cannot be had, is the
+    // game's own.
+    loadRememberedWindow();
+    startSpeech();
     LibraryNoiseHush hush;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
@@ -114,6 +117,7 @@ bool SdlPlatform::openDisplay() {
 
 void SdlPlatform::present(const Frame& frame) {
     presenter_.present(frame.pixels);
+    speak(frame);
 }
 
 void SdlPlatform::bell() {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <libspeechd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quarlow {
@@ -58,7 +59,8 @@ std::unique_ptr<Speech> Speech::connect(std::string& whyNot) {
         whyNot = "no speech: the speech service does not answer";
         if (error != nullptr) {
             std::string reason = error;
-            reason = reason.substr(0, reason.find('\n'));
+            // Its first sentence: the rest tells of the attempt to start the service.
+            reason = reason.substr(0, std::min(reason.find('\n'), reason.find(". ")));
             whyNot += " (" + reason + ")";
         }
         std::free(error);
