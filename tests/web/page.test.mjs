@@ -5,8 +5,8 @@ import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from '
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { canvasHex, checkerPath, headlessScreens, pressKey, root, settled, startBrowser }
-    from './browser.mjs';
+import { accessibleText, canvasHex, checkerPath, headlessScreens, pressKey, root, settled,
+    startBrowser } from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
 let chromium;
@@ -108,6 +108,49 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
     // The ending hands the keyboard to Play again.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
     assert.match(await page.$eval('#status', e => e.textContent), /\*Break\* Exit status 0$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('by the keyboard and the screen\'s words alone: the live region says each screen, the canvas says what it shows', async () => {
+    const { page, errors } = await openPage();
+    const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
+    const keys = [...typed('tutorial'), 'Enter', 's', ...path, 'x'];
+    const expected = headlessScreens(sampleMazes, keys);
+    const said = i => expected.words[i].join(' ').replace(/\s+/g, ' ').trim();
+    let state = await settled(page, 0);
+    for (let i = 0; i < keys.length; ++i) {
+        assert.equal(await accessibleText(page, '#words'), said(i), `the words before key ${i + 1}`);
+        await pressKey(page, keys[i]);
+        state = await settled(page, state.waits);
+        if (keys[i] === 'Enter') {
+            // The canvas's text alternative is what the view shows, the description.
+            assert.equal(await accessibleText(page, '#screen'), said(i + 1));
+        }
+    }
+    assert.equal(state.ended, 0);
+    assert.match(await accessibleText(page, '#words'), /^You have found the exit\./);
+
+    // No key is trapped: Shift+Tab takes the focus to the page's controls, each named, whose
+    // keys are their own, and Tab comes back round to the game, which takes keys again.
+    await page.click('#play-again');
+    state = await settled(page, state.waits);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const focused = await page.evaluate(() => document.activeElement.matches('button, input'));
+    assert.ok(focused, 'Shift+Tab left the focus in the game');
+    const controls = await page.$$eval('button:not([hidden]), input', list => list.map(e => e.id));
+    for (const id of controls) {
+        assert.notEqual(await accessibleText(page, '#' + id), '', `#${id} has no name`);
+    }
+    for (let i = 0; i < 6 && !(await page.evaluate(() => document.activeElement.id === 'stage')); ++i) {
+        await page.keyboard.press('Tab');
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'stage');
+    await pressKey(page, 't');
+    state = await settled(page, state.waits);
+    assert.equal(await accessibleText(page, '#words'), 't');
     assert.deepEqual(errors, []);
     await page.close();
 });
