@@ -9,7 +9,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "failure/failure.h"
-#include "game/system_text.h"
+#include "text_codes/text_codes.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze/moves.h"

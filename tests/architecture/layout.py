@@ -81,7 +81,7 @@ def documented_links(doc):
             elif len(cells) == 2 and re.fullmatch(r"`quarlow[-\w]*`", cells[0]):
                 table[cells[0].strip("`")] = cells[1]
     names = {short(t) for t in table} | {"shared", "sdl", "terminal"}
-    return {t: set(w for w in re.findall(r"[a-z]+", text) if w in names)
+    return {t: set(w for w in re.findall(r"[a-z_]+", text) if w in names)
             for t, text in table.items()}
 
 

@@ -4,9 +4,9 @@
 #include "console/program_end.h"
 #include "game/command_line.h"
 #include "game/game.h"
-#include "game/system_text.h"
 #include "game/typed_reply.h"
 #include "platform/platform_choice.h"
+#include "text_codes/text_codes.h"
 
 namespace {
 
