@@ -76,7 +76,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
     }
 }
 
-std::optional<PlatformEvent> SdlPlatform::pollEvent() {
+std::optional<PlatformEvent> SdlPlatform::pollEvent(std::size_t) {
     for (;;) {
         if (auto event = takeQueued()) {
             return event;
@@ -95,7 +95,7 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
     }
 }
 
-PlatformEvent SdlPlatform::waitEvent() {
+PlatformEvent SdlPlatform::waitEvent(std::size_t) {
     for (;;) {
         if (auto event = takeQueued()) {
             return *event;
