@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/attached_platform.h"
+#include "console/program_exit.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "game/system_text.h"
@@ -48,15 +50,22 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::Play:
             break;
     }
-    quarlow::ChosenPlatform chosen =
+    const quarlow::ChosenPlatform chosen =
         quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
-    quarlow::holdFailingEndings(chosen.window);
-    if (line.reply) {
-        static quarlow::TypedReplyPlatform typed(
-            chosen.platform, quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
-        quarlow::attachPlatform(typed);
-    } else {
-        quarlow::attachPlatform(chosen.platform);
+    if (chosen.platform == nullptr) {
+        std::fputs((chosen.refusal + "\n").c_str(), stderr);
+        return 1;
     }
-    quarlow::runGame();
+    // Every ending of the game unwinds to here, the display already given back.
+    try {
+        std::optional<quarlow::TypedReplyPlatform> typed;
+        if (line.reply) {
+            typed.emplace(*chosen.platform,
+                          quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
+        }
+        quarlow::attachPlatform(typed ? *typed : *chosen.platform);
+        quarlow::runGame();
+    } catch (const quarlow::ProgramEnded& ended) {
+        return ended.status;
+    }
 }
