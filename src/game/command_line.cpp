@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/line_input.h"
-#include "game/system_text.h"
 #include "options/option_mistakes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
