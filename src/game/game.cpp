@@ -12,10 +12,10 @@
 #include "console/text.h"
 #include "console/words.h"
 #include "failure/failure.h"
-#include "game/system_text.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze/moves.h"
+#include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
 #include "view/view_words.h"
 
