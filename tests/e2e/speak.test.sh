@@ -42,12 +42,7 @@ done
 [ -S "$speech/socket" ] || fail "the speech service did not start: $(cat "$speech/daemon.log")"
 export SPEECHD_ADDRESS="unix_socket:$speech/socket"
 
-play="$work/play"
-mkdir -p "$play"
-cp -r "$QUARLOW_SOURCE_DIR/MAZES" "$play/MAZES"
-path="$("$QUARLOW_BUILD_DIR/quarlow-check" --path "$play/MAZES/tutorial.qrl" |
-    sed -n 's/.*: path: //p')"
-[ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
+tutorial_folder
 
 # The keys as the headless game and xdotool name them; S first is a step into the wall behind.
 headless=(t u t o r i a l Enter s)

@@ -64,6 +64,17 @@ start_x_server() {
     export DISPLAY=":$number"
 }
 
+# Makes a folder with the sample mazes and sets `play` to it and `path` to the maze checker's
+# shortest way through the tutorial, its keys in capitals.
+tutorial_folder() {
+    play="$work/play"
+    mkdir -p "$play"
+    cp -r "$QUARLOW_SOURCE_DIR/MAZES" "$play/MAZES"
+    path="$("$QUARLOW_BUILD_DIR/quarlow-check" --path "$play/MAZES/tutorial.qrl" |
+        sed -n 's/.*: path: //p')"
+    [ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
+}
+
 # Starts build/quarlow in the folder $1 (which may hold MAZES/), with the arguments that follow,
 # and waits (up to 30 s) for its window, found by its title once it is mapped: the title is
 # set before the window is mapped, and a key sent to a window not yet mapped is lost. Sets
