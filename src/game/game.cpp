@@ -12,6 +12,7 @@
 #include "game/system_text.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/maze_header.h"
 #include "maze/moves.h"
 #include "view/corridor_view.h"
 
@@ -28,6 +29,7 @@ constexpr std::string_view notAMaze = "File is not a maze. Quitting...";
 GameState state;
 
 [[noreturn]] void winSequence() {
+    state.exitFound = true;
     clearScreen();
     printLine("You have found the exit.");
     printLine("Congratulations!");
@@ -68,7 +70,7 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     // where the locale says so), so that a maze it shows as café.qrl is found by typing café.
     const std::string fileName = systemTextOfCodes(state.mazeName, systemUsesUtf8());
     MazeFile maze = openMazeFile("./MAZES/" + fileName + ".qrl");
-    if (!itemIs(readMazeItem(maze), "[MAZE]")) {
+    if (!readMazeHeader(maze)) {
         printLine(notAMaze);
         endProgram(1, notAMaze);
     }

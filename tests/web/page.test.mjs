@@ -62,7 +62,8 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     const keys = [...typed('tutorial'), 'Enter', ...path, 'x'];
     const { state } = await playAndCompare(page, sampleMazes, keys);
     assert.equal(state.ended, 0);
-    assert.match(await page.$eval('#status', e => e.textContent), /Exit status 0$/);
+    assert.equal(state.ending, 'won');
+    assert.equal(await page.$eval('#status', e => e.textContent), 'You found the exit. Well done!');
 
     // Play again brings the start screen back without fetching the page's files again.
     const requests = [];
@@ -81,8 +82,9 @@ test('a maze that is not there keeps its message until a key, then ends with sta
     const { page, errors } = await openPage();
     const { state } = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
+    assert.equal(state.ending, 'not-found');
     assert.equal(await page.$eval('#status', e => e.textContent),
-        'Maze not found. Quitting... Exit status 1');
+        'The maze could not be played: none has that name, or its file is damaged.');
     assert.deepEqual(errors, []);
     await page.close();
 });
@@ -107,7 +109,9 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
     assert.equal(state.ended, 0);
     // The ending hands the keyboard to Play again.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
-    assert.match(await page.$eval('#status', e => e.textContent), /\*Break\* Exit status 0$/);
+    assert.equal(state.ending, 'break');
+    assert.equal(await page.$eval('#status', e => e.textContent),
+        'You broke off at the prompt (Ctrl+C).');
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -44,8 +44,8 @@ EM_ASYNC_JS(void, webSleepUntilWoken, (), {
 EM_ASYNC_JS(void, webSleep, (int milliseconds),
             { await new Promise(resolve => setTimeout(resolve, milliseconds)); });
 
-EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length),
-            { await Module.quarlowPage.ended(status, UTF8ToString(text, length)); });
+EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length, int won),
+            { await Module.quarlowPage.ended(status, UTF8ToString(text, length), won); });
 
 // clang-format on
 
@@ -132,10 +132,11 @@ void WebPlatform::endProcess(int status) {
     throw WebProgramEnded{status};
 }
 
-void WebPlatform::awaitPlayAgain(int status) {
+void WebPlatform::awaitPlayAgain(int status, bool exitFound) {
     running_ = false;
     arrived_.clear();
-    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()));
+    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()),
+                         exitFound ? 1 : 0);
     errorText_.clear();
     running_ = true;
 }

@@ -37,9 +37,9 @@ public:
     void writeError(std::string_view text) override;
     [[noreturn]] void endProcess(int status) override;
 
-    // Shows the exit status and what the run wrote to standard error, then sleeps until the
-    // player asks to play again.
-    void awaitPlayAgain(int status);
+    // Shows how the run ended, from its exit status, what it wrote to standard error and
+    // whether the player found the exit, then sleeps until the player asks to play again.
+    void awaitPlayAgain(int status, bool exitFound);
 
 private:
     std::deque<PlatformEvent> arrived_;  // key-downs the game has not taken yet

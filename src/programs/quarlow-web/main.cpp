@@ -21,6 +21,6 @@ int main() {
         } catch (const quarlow::WebProgramEnded& ended) {
             status = ended.status;
         }
-        platform.awaitPlayAgain(status);
+        platform.awaitPlayAgain(status, quarlow::gameState().exitFound);
     }
 }
