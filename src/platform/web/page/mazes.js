@@ -50,9 +50,12 @@
     function mazeHeader(bytes) {
         const scratch = '/tmp/quarlow-header-check.qrl';
         Module.FS.writeFile(scratch, bytes);
+        const path = Module._malloc(scratch.length + 1);
         try {
-            return Module.ccall('quarlowMazeHeader', 'number', ['string'], [scratch]);
+            Module.HEAPU8.set(new TextEncoder().encode(scratch + '\0'), path);
+            return Module._quarlowMazeHeader(path);
         } finally {
+            Module._free(path);
             Module.FS.unlink(scratch);
         }
     }

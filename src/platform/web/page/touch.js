@@ -1,9 +1,9 @@
 // Controls of the page's own for a touch screen, beside the picture: W A S D Q and the
-// prompt's editing keys as buttons that hold their key while pressed, and a text field that
-// brings up the device's keyboard (or an input method on any device) and hands each typed
-// character, Enter and Backspace to the game as keys, emptied after each, so that the game's
-// own line editor on the canvas stays the one that counts. On a device without a touch screen
-// they stay hidden.
+// prompt's editing keys as buttons that hold their key while pressed (hidden on a device
+// without a touch screen); and the bar's text field, which brings up the device's keyboard (or
+// an input method on any device) and hands each typed character, Enter and Backspace to the
+// game as keys, emptied after each, so that the game's own line editor on the canvas stays the
+// one that counts.
 'use strict';
 
 (function () {
