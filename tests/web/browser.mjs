@@ -138,17 +138,18 @@ export async function assertScreen(page, expected, what) {
 }
 
 // Presses `keys` one at a time (through `press`, the keyboard's by default) on a page that
-// shows the game's first wait, comparing the canvas with the headless game's screen after
-// each; gives the page's state at the end.
-export async function playAndCompare(page, mazeFolder, keys, press = key => pressKey(page, key)) {
-    const expected = headlessScreens(mazeFolder, keys);
-    let state = await settled(page, 0);
-    await assertScreen(page, expected.screens[0], 'the first screen');
+// shows the game's first wait, or the wait after the keys `given` earlier, comparing the
+// canvas with the headless game's screen after each; gives the page's state at the end.
+export async function playAndCompare(page, mazeFolder, keys, press = key => pressKey(page, key),
+    given = []) {
+    const expected = headlessScreens(mazeFolder, [...given, ...keys]);
+    let state = await settled(page, given.length);
+    await assertScreen(page, expected.screens[given.length], 'the first screen');
     for (let i = 0; i < keys.length; ++i) {
         await press(keys[i]);
         state = await settled(page, state.waits);
-        const screen = i + 1 < expected.screens.length ? expected.screens[i + 1]
-            : expected.ending.screen;
+        const at = given.length + i + 1;
+        const screen = at < expected.screens.length ? expected.screens[at] : expected.ending.screen;
         await assertScreen(page, screen, `the screen after key ${i + 1} (${keys[i]})`);
     }
     assert.equal(state.ended, expected.ending ? expected.ending.status : null);

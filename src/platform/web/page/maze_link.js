@@ -8,8 +8,8 @@
 
 (function () {
     const maxMazeBytes = 512 * 1024;
-    // Base64 of the largest maze that compresses not at all, and room for a long name.
-    const maxLinkLength = Math.ceil(maxMazeBytes * 1.01 / 3) * 4 + 4096;
+    // Room for the base64 of the largest maze even if it compresses not at all, and its name.
+    const maxLinkLength = 700 * 1024;
     const openers = new Map();
 
     class LinkRefusal extends Error {}
@@ -106,7 +106,7 @@
         const { showStatus } = window.quarlow;
         try {
             if (fragment.length > maxLinkLength) {
-                throw new LinkRefusal(`the link is longer than ${Math.round(maxLinkLength / 1024)} KiB, ` +
+                throw new LinkRefusal(`the link is longer than ${maxLinkLength / 1024} KiB, ` +
                     'more than any maze needs');
             }
             const colon = fragment.indexOf(':');

@@ -133,7 +133,7 @@
 
     async function share(name) {
         const link = await quarlow.mazeLink(name, Module.FS.readFile(pathOf(name)));
-        if (link.length > quarlow.maxLinkLength) {
+        if (new URL(link).hash.length - 1 > quarlow.maxLinkLength) {
             showStatus(`${shown(name)} is too large for a link`);
             return;
         }
