@@ -100,9 +100,9 @@ test('upright: the tutorial from its typed name to the win by touches alone', as
     await assertBeside(page, false);
     await tap(page, '#type-field');
     const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
-    // A slip mended with the editing buttons and Backspace, as a player would.
-    const keys = [...typed('tutoral'), 'ArrowLeft', 'ArrowLeft', 'Insert', 'i', 'End', 'x',
-        'Backspace', 'Enter', ...path, 'w'];
+    // Slips mended with the editing buttons and Backspace, as a player would.
+    const keys = ['x', 'Home', 'Delete', ...typed('tutoral'), 'ArrowLeft', 'ArrowLeft', 'Insert',
+        'i', 'End', 'x', 'Backspace', 'Enter', 'ArrowUp', 'ArrowDown', ...path, 'w'];
     const state = await playAndCompare(page, sampleMazes, keys, async key => {
         if (key === 'Backspace') {
             await page.keyboard.press('Backspace');

@@ -10,6 +10,9 @@
     const cover = document.getElementById('cover');
     function showFocus() {
         cover.hidden = document.hasFocus();
+        if (cover.hidden) {
+            cover.blur();  // the keys are the game's, not the cover's
+        }
     }
     cover.addEventListener('click', () => {
         window.focus();
