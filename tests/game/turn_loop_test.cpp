@@ -158,6 +158,7 @@ TEST(TurnLoop, StepsBackQuitsAndIgnoresKeysWithoutAMove) {
         ++wait;
     };
     EXPECT_EQ(game.run(), 0);
+    EXPECT_FALSE(gameState().exitFound);  // a quit is no win, though both end with 0
     EXPECT_EQ(wait, steps.size());
     EXPECT_EQ(game.platform.errorText, "");
 }
