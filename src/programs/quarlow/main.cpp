@@ -7,6 +7,10 @@
 #include "game/system_text.h"
 #include "game/typed_reply.h"
 #include "platform/platform_choice.h"
+#include "replay/playback.h"
+#include "replay/recording.h"
+#include "replay/replay_file.h"
+#include "replay/verify.h"
 
 namespace {
 
@@ -32,6 +36,32 @@ int printed(const std::string& text) {
     return 1;
 }
 
+// --replay: the recorded run, in the chosen front end or (--verify) with no display at all.
+// A replay that cannot be read, or whose maze is not the recorded one, ends with status 2.
+int playBack(const quarlow::CommandLine& line) {
+    quarlow::Replay replay;
+    try {
+        replay = quarlow::readReplayFile(*line.replayPath);
+    } catch (const quarlow::ReplayError& error) {
+        std::fprintf(stderr, "quarlow: %s: %s\n", line.replayPath->c_str(), error.what());
+        return 2;
+    }
+    if (auto mismatch = quarlow::mazeMismatch(replay); mismatch && !line.force) {
+        std::fprintf(stderr, "quarlow: %s\n", mismatch->c_str());
+        return 2;
+    }
+    if (line.verify) {
+        return quarlow::verifyReplay(replay, line.force, line.frameDigests, stdout, stderr);
+    }
+    quarlow::ChosenPlatform chosen =
+        quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
+    quarlow::holdFailingEndings(replay.endingsHeld);
+    static quarlow::PlaybackPlatform playback(chosen.platform, replay,
+                                              {line.speed, line.unpaced}, line.force);
+    quarlow::attachPlatform(playback);
+    quarlow::runGame();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -48,15 +78,23 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::Play:
             break;
     }
+    if (line.replayPath) {
+        return playBack(line);
+    }
     quarlow::ChosenPlatform chosen =
         quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
     quarlow::holdFailingEndings(chosen.window);
+    quarlow::Platform* platform = &chosen.platform;
     if (line.reply) {
         static quarlow::TypedReplyPlatform typed(
-            chosen.platform, quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
-        quarlow::attachPlatform(typed);
-    } else {
-        quarlow::attachPlatform(chosen.platform);
+            *platform, quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
+        platform = &typed;
     }
+    // Outside the typed reply: the keys it types are the recorded run's first keys.
+    if (line.recordPath) {
+        static quarlow::RecordingPlatform recording(*platform, *line.recordPath, chosen.window);
+        platform = &recording;
+    }
+    quarlow::attachPlatform(*platform);
     quarlow::runGame();
 }

@@ -1,0 +1,108 @@
+#include "replay/recording.h"
+
+#include <cstdlib>
+
+#include "console/screen.h"
+#include "game/game.h"
+#include "replay/digest.h"
+#include "replay/outcome.h"
+#include "replay/whole_file.h"
+
+namespace quarlow {
+
+namespace {
+
+std::string openedMazeDigest = "none";
+
+void noteMazeOpened(const std::string& path) {
+    openedMazeDigest = fileDigest(path).value_or("none");
+}
+
+}  // namespace
+
+RecordingPlatform::RecordingPlatform(Platform& inner, std::string path, bool endingsHeld)
+    : inner_(inner), path_(std::move(path)) {
+    replay_.gameVersion = QUARLOW_VERSION;
+    replay_.endingsHeld = endingsHeld;
+    openedMazeDigest = "none";
+    watchMazeOpening(noteMazeOpened);
+}
+
+RecordingPlatform::~RecordingPlatform() {
+    watchMazeOpening(nullptr);
+}
+
+void RecordingPlatform::note(const PlatformEvent& event, int look) {
+    ReplayEvent noted{clock_.milliseconds(), waits_, look, event, {}};
+    if (look == 0) {
+        noted.screen = screenDigest(screenPixels());
+    }
+    if (firstKeyOfPlay_ < 0 && gameState().currentCell != 0) {
+        firstKeyOfPlay_ = noted.milliseconds;
+    }
+    replay_.events.push_back(std::move(noted));
+}
+
+bool RecordingPlatform::openDisplay() {
+    return inner_.openDisplay();
+}
+
+void RecordingPlatform::present(std::span<const std::uint8_t> pixels) {
+    inner_.present(pixels);
+}
+
+std::optional<PlatformEvent> RecordingPlatform::pollEvent() {
+    ++looks_;
+    auto event = inner_.pollEvent();
+    if (event) {
+        note(*event, looks_);
+    }
+    return event;
+}
+
+PlatformEvent RecordingPlatform::waitEvent() {
+    ++waits_;
+    looks_ = 0;
+    PlatformEvent event = inner_.waitEvent();
+    note(event, 0);
+    return event;
+}
+
+void RecordingPlatform::bell() {
+    inner_.bell();
+}
+
+void RecordingPlatform::pause(int milliseconds) {
+    inner_.pause(milliseconds);
+}
+
+void RecordingPlatform::closeDisplay() {
+    inner_.closeDisplay();
+}
+
+void RecordingPlatform::writeError(std::string_view text) {
+    inner_.writeError(text);
+}
+
+void RecordingPlatform::endProcess(int status) {
+    finish(status);
+    inner_.endProcess(status);
+    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
+}
+
+void RecordingPlatform::finish(int status) {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    const std::int64_t end = clock_.milliseconds();
+    replay_.mazeName = gameState().mazeName;
+    replay_.mazeDigest = openedMazeDigest;
+    replay_.outcome = outcomeOfRun(status, replay_.events.empty() ? nullptr : &replay_.events.back().event,
+                                   firstKeyOfPlay_ < 0 ? 0 : end - firstKeyOfPlay_);
+    if (auto failed = writeWholeFile(path_, replayText(replay_))) {
+        inner_.writeError("quarlow: the run was not recorded: " + *failed + "\n");
+    }
+}
+
+}  // namespace quarlow
