@@ -8,7 +8,7 @@ namespace quarlow {
 
 namespace {
 
-std::string wordOf(const PlatformEvent* lastEvent) {
+std::string wordOf(int status, const PlatformEvent* lastEvent) {
     switch (gameState().ending) {
         case Ending::Won:
             return "exit";
@@ -21,14 +21,11 @@ std::string wordOf(const PlatformEvent* lastEvent) {
         case Ending::None:
             break;
     }
-    if (lastEvent == nullptr) {
-        return "failure";
-    }
-    if (lastEvent->kind == PlatformEvent::Kind::Quit) {
+    if (lastEvent != nullptr && lastEvent->kind == PlatformEvent::Kind::Quit) {
         return "closed";
     }
-    const bool ctrlC = lastEvent->entry && lastEvent->entry->code == 3;
-    return lastEvent->kind == PlatformEvent::Kind::Break || ctrlC ? "break" : "failure";
+    // Of the console's own endings, only the break at the prompt ends with status 0.
+    return status == 0 ? "break" : "failure";
 }
 
 std::string duration(std::int64_t milliseconds) {
@@ -48,7 +45,7 @@ std::string keys(int count) {
 
 ReplayOutcome outcomeOfRun(int status, const PlatformEvent* lastEvent,
                            std::int64_t playMilliseconds) {
-    return {wordOf(lastEvent), status, gameState().keysRead, playMilliseconds};
+    return {wordOf(status, lastEvent), status, gameState().keysRead, playMilliseconds};
 }
 
 std::string outcomeSentence(const ReplayOutcome& outcome, std::optional<std::size_t> par) {
