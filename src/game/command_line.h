@@ -29,7 +29,7 @@ struct CommandLine {
     bool force = false;
     bool verify = false;
     bool frameDigests = false;
-    // For Action::Error: one line that says what is wrong, without the program's name.
+    // For Action::Error: what is wrong, naming the argument, without the program's name.
     std::string error;
 };
 
@@ -41,9 +41,12 @@ struct CommandLine {
 // neither a number above 0 nor "max".
 CommandLine parseCommandLine(int argc, char* argv[]);
 
-// The text of --help, for standard output (or standard error after an error).
+// The text of --help, for standard output.
 std::string usageText();
 // The text of --version: the title and the build's version.
 std::string versionText();
+// What the game writes to standard error for a CommandLine of Action::Error: the error, then
+// where to find the usage.
+std::string commandLineErrorText(const CommandLine& line);
 
 }  // namespace quarlow

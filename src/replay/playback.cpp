@@ -5,6 +5,7 @@
 
 #include "console/program_exit.h"
 #include "console/screen.h"
+#include "files/shown_bytes.h"
 #include "game/game.h"
 #include "replay/digest.h"
 #include "replay/key_names.h"
@@ -28,7 +29,7 @@ std::optional<std::string> mazeMismatch(const Replay& replay) {
     if (now == replay.mazeDigest) {
         return std::nullopt;
     }
-    return "the maze " + replayMazePath(replay) + " is not the one the run was recorded on: its "
+    return "the maze " + shownBytes(replayMazePath(replay)) + " is not the one the run was recorded on: its "
            "SHA-256 is " + now + ", the recording's " + replay.mazeDigest +
            " (--force plays it all the same)";
 }
@@ -159,11 +160,12 @@ std::string PlaybackPlatform::report() const {
                 "\n";
     }
     if (!cutShort_ && gameState().mazeName != replay_.mazeName) {
-        text += "quarlow: the run's keys load the maze \"" + gameState().mazeName +
-                "\", the recording's header names \"" + replay_.mazeName + "\"\n";
+        text += "quarlow: the run's keys load the maze \"" + shownBytes(gameState().mazeName) +
+                "\", the recording's header names \"" + shownBytes(replay_.mazeName) + "\"\n";
     }
     if (fileDigest(replayMazePath(replay_)).value_or("none") != mazeAtStart_) {
-        text += "quarlow: the maze " + replayMazePath(replay_) + " changed during the run\n";
+        text += "quarlow: the maze " + shownBytes(replayMazePath(replay_)) +
+                " changed during the run\n";
     }
     return text;
 }

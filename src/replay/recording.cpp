@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "console/screen.h"
+#include "files/whole_file.h"
 #include "game/game.h"
 #include "replay/digest.h"
 #include "replay/outcome.h"
-#include "replay/whole_file.h"
 
 namespace quarlow {
 
@@ -100,8 +100,9 @@ void RecordingPlatform::finish(int status) {
     replay_.mazeDigest = openedMazeDigest;
     replay_.outcome = outcomeOfRun(status, replay_.events.empty() ? nullptr : &replay_.events.back().event,
                                    firstKeyOfPlay_ < 0 ? 0 : end - firstKeyOfPlay_);
-    if (auto failed = writeWholeFile(path_, replayText(replay_))) {
-        inner_.writeError("quarlow: the run was not recorded: " + *failed + "\n");
+    if (const std::string failed = writeFileWhole(path_, replayText(replay_), true);
+        !failed.empty()) {
+        inner_.writeError("quarlow: the run was not recorded in " + path_ + ": " + failed + "\n");
     }
 }
 

@@ -1,13 +1,10 @@
 #include "replay/replay_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
-#include <cstring>
 
 #include "console/line_input.h"
+#include "files/shown_bytes.h"
+#include "files/small_file.h"
 #include "replay/key_names.h"
 
 namespace quarlow {
@@ -295,35 +292,19 @@ Replay parseReplay(std::string_view text) {
 }
 
 Replay readReplayFile(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        throw ReplayError(std::string("cannot open it: ") + std::strerror(errno));
+    const std::string shown = shownBytes(path) + ": ";
+    SmallFile file = readSmallFile(path, replayMaxBytes);
+    if (file.state == SmallFile::State::Missing) {
+        throw ReplayError(shown + "there is no such file");
     }
-    struct stat info {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        throw ReplayError("it is not a file");
+    if (file.state == SmallFile::State::Refused) {
+        throw ReplayError(shown + "it cannot be read: " + file.problem);
     }
-    std::string text;
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = read(descriptor, block, sizeof block);
-        if (got < 0) {
-            const int error = errno;
-            close(descriptor);
-            throw ReplayError(std::string("cannot read it: ") + std::strerror(error));
-        }
-        if (got == 0) {
-            break;
-        }
-        if (text.size() + static_cast<std::size_t>(got) > replayMaxBytes) {
-            close(descriptor);
-            throw ReplayError("the file is larger than a replay can be");
-        }
-        text.append(block, static_cast<std::size_t>(got));
+    try {
+        return parseReplay(file.text);
+    } catch (const ReplayError& error) {
+        throw ReplayError(shown + error.what());
     }
-    close(descriptor);
-    return parseReplay(text);
 }
 
 }  // namespace quarlow

@@ -65,7 +65,8 @@ std::string replayText(const Replay& replay);
 // this format version or an older one.
 Replay parseReplay(std::string_view text);
 
-// Reads the replay file at `path`, at most replayMaxBytes of it. Throws ReplayError.
+// Reads the replay file at `path`, at most replayMaxBytes of it. Throws ReplayError, its text
+// beginning with the path.
 Replay readReplayFile(const std::string& path);
 
 }  // namespace quarlow

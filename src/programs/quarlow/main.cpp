@@ -43,7 +43,7 @@ int playBack(const quarlow::CommandLine& line) {
     try {
         replay = quarlow::readReplayFile(*line.replayPath);
     } catch (const quarlow::ReplayError& error) {
-        std::fprintf(stderr, "quarlow: %s: %s\n", line.replayPath->c_str(), error.what());
+        std::fprintf(stderr, "quarlow: %s\n", error.what());
         return 2;
     }
     if (auto mismatch = quarlow::mazeMismatch(replay); mismatch && !line.force) {
@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::Version:
             return printed(quarlow::versionText());
         case CommandLine::Action::Error:
-            std::fputs(("quarlow: " + line.error + "\n" + quarlow::usageText()).c_str(), stderr);
+            std::fputs(quarlow::commandLineErrorText(line).c_str(), stderr);
             return 2;
         case CommandLine::Action::Play:
             break;
