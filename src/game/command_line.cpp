@@ -74,7 +74,9 @@ std::optional<std::string> replayOptionsError(const CommandLine& line, bool pace
         return "--replay plays the maze it recorded; no maze name goes with it";
     }
     if (!line.replayPath && (paced || line.force || line.verify)) {
-        return std::string(paced ? "--speed" : line.force ? "--force" : "--verify") +
+        return std::string(paced        ? "--speed"
+                           : line.force ? "--force"
+                                        : "--verify") +
                " goes with --replay only";
     }
     if (line.frameDigests && !line.verify) {

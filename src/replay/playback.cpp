@@ -29,9 +29,10 @@ std::optional<std::string> mazeMismatch(const Replay& replay) {
     if (now == replay.mazeDigest) {
         return std::nullopt;
     }
-    return "the maze " + shownBytes(replayMazePath(replay)) + " is not the one the run was recorded on: its "
-           "SHA-256 is " + now + ", the recording's " + replay.mazeDigest +
-           " (--force plays it all the same)";
+    return "the maze " + shownBytes(replayMazePath(replay)) +
+           " is not the one the run was recorded on: its "
+           "SHA-256 is " +
+           now + ", the recording's " + replay.mazeDigest + " (--force plays it all the same)";
 }
 
 PlaybackPlatform::PlaybackPlatform(Platform& inner, const Replay& replay, ReplayPace pace,
@@ -55,8 +56,8 @@ bool PlaybackPlatform::paced(const ReplayEvent& event) {
         if (pace_.unpaced) {
             return true;
         }
-        const auto due = static_cast<std::int64_t>(static_cast<double>(event.milliseconds) /
-                                                   pace_.speed);
+        const auto due =
+            static_cast<std::int64_t>(static_cast<double>(event.milliseconds) / pace_.speed);
         const std::int64_t left = due - clock_.milliseconds();
         if (left <= 0) {
             return true;
@@ -66,7 +67,13 @@ bool PlaybackPlatform::paced(const ReplayEvent& event) {
 }
 
 void PlaybackPlatform::goneOtherwise(std::string what) {
-    wentOtherwise_ = std::move(what);
+    // The first place where the run went otherwise is the one told; with --force a later
+    // one may end it.
+    if (wentOtherwise_) {
+        endedBecause_ = std::move(what);
+    } else {
+        wentOtherwise_ = std::move(what);
+    }
     cutShort_ = true;
     finishProgram(1, {});
 }
@@ -108,8 +115,7 @@ PlatformEvent PlaybackPlatform::waitEvent() {
     const ReplayEvent* event = nextEvent();
     const std::string at = "wait " + std::to_string(waits_);
     if (event == nullptr || event->wait != waits_) {
-        goneOtherwise("the run waits for a key at " + at +
-                      ", where the recording has none left");
+        goneOtherwise("the run waits for a key at " + at + ", where the recording has none left");
     }
     if (event->screen != screen && !wentOtherwise_) {
         std::string what = "the run went otherwise at key " + std::to_string(next_ + 1) + " (" +
@@ -149,15 +155,17 @@ std::string PlaybackPlatform::report() const {
     if (stopped_) {
         return text;
     }
-    if (wentOtherwise_) {
-        text += "quarlow: " + *wentOtherwise_ + "\n";
+    for (const auto& what : {wentOtherwise_, endedBecause_}) {
+        if (what) {
+            text += "quarlow: " + *what + "\n";
+        }
     }
     if (!cutShort_ && played() != replay_.outcome) {
-        text += "quarlow: the run " + outcomeSentence(played(), std::nullopt) +
-                "; the recording " + outcomeSentence(replay_.outcome, std::nullopt) + "\n";
+        text += "quarlow: the run " + outcomeSentence(played(), std::nullopt) + "; the recording " +
+                outcomeSentence(replay_.outcome, std::nullopt) + "\n";
     } else if (!cutShort_ && next_ < replay_.events.size()) {
-        text += "quarlow: the run ended before the recording's key " + std::to_string(next_ + 1) +
-                "\n";
+        text +=
+            "quarlow: the run ended before the recording's key " + std::to_string(next_ + 1) + "\n";
     }
     if (!cutShort_ && gameState().mazeName != replay_.mazeName) {
         text += "quarlow: the run's keys load the maze \"" + shownBytes(gameState().mazeName) +

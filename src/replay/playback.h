@@ -73,6 +73,7 @@ private:
     const PlatformEvent* last_ = nullptr;
     std::vector<std::string> screens_;
     std::optional<std::string> wentOtherwise_;
+    std::optional<std::string> endedBecause_;
 };
 
 // The path the game opens for the replay's maze, as the prompt would have it.

@@ -98,8 +98,9 @@ void RecordingPlatform::finish(int status) {
     const std::int64_t end = clock_.milliseconds();
     replay_.mazeName = gameState().mazeName;
     replay_.mazeDigest = openedMazeDigest;
-    replay_.outcome = outcomeOfRun(status, replay_.events.empty() ? nullptr : &replay_.events.back().event,
-                                   firstKeyOfPlay_ < 0 ? 0 : end - firstKeyOfPlay_);
+    replay_.outcome =
+        outcomeOfRun(status, replay_.events.empty() ? nullptr : &replay_.events.back().event,
+                     firstKeyOfPlay_ < 0 ? 0 : end - firstKeyOfPlay_);
     if (const std::string failed = writeFileWhole(path_, replayText(replay_), true);
         !failed.empty()) {
         inner_.writeError("quarlow: the run was not recorded in " + path_ + ": " + failed + "\n");

@@ -99,8 +99,7 @@ public:
     std::string_view expect(std::string_view what) {
         std::string_view line;
         if (!next(line)) {
-            fail("the file ends before its " + std::string(what) +
-                 " line: it is cut short");
+            fail("the file ends before its " + std::string(what) + " line: it is cut short");
         }
         return line;
     }
@@ -196,14 +195,14 @@ ReplayEvent eventOf(Lines& lines, std::string_view line, const ReplayEvent* prev
     // Every wait ends on exactly one event, in turn; the keys taken between two waits carry
     // the number of the one before and their looks in order.
     const int waitsBefore = previous == nullptr ? 0 : previous->wait;
-    const bool ordered =
-        (previous == nullptr || event.milliseconds >= previous->milliseconds) &&
-        (endsWait ? event.wait == waitsBefore + 1
-                  : event.wait == waitsBefore &&
-                        (previous == nullptr || event.look > previous->look));
+    const bool ordered = (previous == nullptr || event.milliseconds >= previous->milliseconds) &&
+                         (endsWait ? event.wait == waitsBefore + 1
+                                   : event.wait == waitsBefore &&
+                                         (previous == nullptr || event.look > previous->look));
     if (!ordered) {
-        lines.fail("the event is out of order: times, waits and looks only go up, and every "
-                   "wait is there once");
+        lines.fail(
+            "the event is out of order: times, waits and looks only go up, and every "
+            "wait is there once");
     }
     return event;
 }
@@ -230,8 +229,7 @@ std::string replayText(const Replay& replay) {
     }
     const ReplayOutcome& outcome = replay.outcome;
     text += "end " + outcome.ending + " status " + std::to_string(outcome.status) + " keys " +
-            std::to_string(outcome.keys) + " ms " + std::to_string(outcome.playMilliseconds) +
-            "\n";
+            std::to_string(outcome.keys) + " ms " + std::to_string(outcome.playMilliseconds) + "\n";
     return text;
 }
 

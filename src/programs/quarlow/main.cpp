@@ -56,8 +56,8 @@ int playBack(const quarlow::CommandLine& line) {
     quarlow::ChosenPlatform chosen =
         quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
     quarlow::holdFailingEndings(replay.endingsHeld);
-    static quarlow::PlaybackPlatform playback(chosen.platform, replay,
-                                              {line.speed, line.unpaced}, line.force);
+    static quarlow::PlaybackPlatform playback(chosen.platform, replay, {line.speed, line.unpaced},
+                                              line.force);
     quarlow::attachPlatform(playback);
     quarlow::runGame();
 }
