@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "console/platform.h"
 #include "replay/replay_file.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 

@@ -1,7 +1,6 @@
 #include "replay/playback.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "console/program_exit.h"
 #include "console/screen.h"
@@ -49,7 +48,7 @@ const ReplayEvent* PlaybackPlatform::nextEvent() const {
 
 bool PlaybackPlatform::paced(const ReplayEvent& event) {
     for (;;) {
-        if (auto own = inner_.pollEvent(); own && own->kind != PlatformEvent::Kind::Break) {
+        if (auto own = inner_.pollEvent(1); own && own->kind != PlatformEvent::Kind::Break) {
             stopped_ = true;
             return false;
         }
@@ -82,11 +81,11 @@ bool PlaybackPlatform::openDisplay() {
     return inner_.openDisplay();
 }
 
-void PlaybackPlatform::present(std::span<const std::uint8_t> pixels) {
-    inner_.present(pixels);
+void PlaybackPlatform::present(const Frame& frame) {
+    inner_.present(frame);
 }
 
-std::optional<PlatformEvent> PlaybackPlatform::pollEvent() {
+std::optional<PlatformEvent> PlaybackPlatform::pollEvent(std::size_t) {
     ++looks_;
     const ReplayEvent* event = nextEvent();
     if (stopped_ || event == nullptr || event->wait != waits_ || event->look != looks_) {
@@ -100,7 +99,7 @@ std::optional<PlatformEvent> PlaybackPlatform::pollEvent() {
     return event->event;
 }
 
-PlatformEvent PlaybackPlatform::waitEvent() {
+PlatformEvent PlaybackPlatform::waitEvent(std::size_t) {
     ++waits_;
     looks_ = 0;
     const std::string screen = screenDigest(screenPixels());
@@ -142,8 +141,12 @@ void PlaybackPlatform::pause(int milliseconds) {
     inner_.pause(milliseconds);
 }
 
-void PlaybackPlatform::closeDisplay() {
-    inner_.closeDisplay();
+void PlaybackPlatform::closeDisplay(const Frame& finalScreen) {
+    inner_.closeDisplay(finalScreen);
+}
+
+bool PlaybackPlatform::holdsFailingEndings() const {
+    return replay_.endingsHeld;
 }
 
 void PlaybackPlatform::writeError(std::string_view text) {
@@ -182,14 +185,9 @@ ReplayOutcome PlaybackPlatform::played() const {
     return outcomeOfRun(status_, last_, replay_.outcome.playMilliseconds);
 }
 
-void PlaybackPlatform::endProcess(int status) {
+int PlaybackPlatform::ended(int status) {
     status_ = status;
-    const std::string text = report();
-    if (!text.empty()) {
-        inner_.writeError(text);
-    }
-    inner_.endProcess(wentOtherwise_ ? 1 : status);
-    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
+    return wentOtherwise_ ? 1 : status;
 }
 
 }  // namespace quarlow

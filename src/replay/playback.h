@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
 #include "replay/replay_file.h"
 #include "replay/run_clock.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 
@@ -22,22 +22,21 @@ struct ReplayPace {
 // come; the screen goes to `inner` as the game draws it. A key-down or a quit from `inner`
 // stops the playback: the console takes it as a quit. A wait whose screen is not the recorded
 // one means the run went otherwise: without `force` the run ends there with status 1; with
-// it, play goes on with the recorded keys while they last.
+// it, play goes on with the recorded keys while they last. Failing endings are held as they
+// were in the recording, whatever `inner` would do.
 class PlaybackPlatform : public Platform {
 public:
     PlaybackPlatform(Platform& inner, const Replay& replay, ReplayPace pace, bool force);
 
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     void writeError(std::string_view text) override;
-    // Writes what the playback found (see report) to standard error through `inner`, and ends
-    // with the game's status, or 1 where the run went otherwise.
-    [[noreturn]] void endProcess(int status) override;
+    bool holdsFailingEndings() const override;
 
     // The digest of the screen at each wait so far, in order.
     const std::vector<std::string>& screens() const { return screens_; }
@@ -46,6 +45,9 @@ public:
     bool stoppedByPlayer() const { return stopped_; }
     // The run went otherwise and ended there, before its own ending.
     bool cutShort() const { return cutShort_; }
+    // The run has ended with this exit status (ProgramEnded). Gives the status the program
+    // ends with: the game's, or 1 where the run went otherwise.
+    int ended(int status);
     // The outcome of the ended run, with the recording's time.
     ReplayOutcome played() const;
     // What the ended run says beside its ending: where it went otherwise, that its outcome is

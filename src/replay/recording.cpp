@@ -1,7 +1,5 @@
 #include "replay/recording.h"
 
-#include <cstdlib>
-
 #include "console/screen.h"
 #include "files/whole_file.h"
 #include "game/game.h"
@@ -20,10 +18,10 @@ void noteMazeOpened(const std::string& path) {
 
 }  // namespace
 
-RecordingPlatform::RecordingPlatform(Platform& inner, std::string path, bool endingsHeld)
+RecordingPlatform::RecordingPlatform(Platform& inner, std::string path)
     : inner_(inner), path_(std::move(path)) {
     replay_.gameVersion = QUARLOW_VERSION;
-    replay_.endingsHeld = endingsHeld;
+    replay_.endingsHeld = inner.holdsFailingEndings();
     openedMazeDigest = "none";
     watchMazeOpening(noteMazeOpened);
 }
@@ -47,23 +45,23 @@ bool RecordingPlatform::openDisplay() {
     return inner_.openDisplay();
 }
 
-void RecordingPlatform::present(std::span<const std::uint8_t> pixels) {
-    inner_.present(pixels);
+void RecordingPlatform::present(const Frame& frame) {
+    inner_.present(frame);
 }
 
-std::optional<PlatformEvent> RecordingPlatform::pollEvent() {
+std::optional<PlatformEvent> RecordingPlatform::pollEvent(std::size_t queueRoom) {
     ++looks_;
-    auto event = inner_.pollEvent();
+    auto event = inner_.pollEvent(queueRoom);
     if (event) {
         note(*event, looks_);
     }
     return event;
 }
 
-PlatformEvent RecordingPlatform::waitEvent() {
+PlatformEvent RecordingPlatform::waitEvent(std::size_t queueRoom) {
     ++waits_;
     looks_ = 0;
-    PlatformEvent event = inner_.waitEvent();
+    PlatformEvent event = inner_.waitEvent(queueRoom);
     note(event, 0);
     return event;
 }
@@ -76,18 +74,16 @@ void RecordingPlatform::pause(int milliseconds) {
     inner_.pause(milliseconds);
 }
 
-void RecordingPlatform::closeDisplay() {
-    inner_.closeDisplay();
+void RecordingPlatform::closeDisplay(const Frame& finalScreen) {
+    inner_.closeDisplay(finalScreen);
 }
 
 void RecordingPlatform::writeError(std::string_view text) {
     inner_.writeError(text);
 }
 
-void RecordingPlatform::endProcess(int status) {
-    finish(status);
-    inner_.endProcess(status);
-    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
+bool RecordingPlatform::holdsFailingEndings() const {
+    return inner_.holdsFailingEndings();
 }
 
 void RecordingPlatform::finish(int status) {

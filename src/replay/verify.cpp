@@ -4,7 +4,8 @@
 #include <string>
 
 #include "check/exploration.h"
-#include "console/program_end.h"
+#include "console/attached_platform.h"
+#include "console/program_exit.h"
 #include "failure/failure.h"
 #include "game/game.h"
 #include "maze/maze_file.h"
@@ -15,25 +16,20 @@ namespace quarlow {
 
 namespace {
 
-struct RunEnded {
-    int status;
-};
-
 // A back end with no display: the screen stays with the console, which the playback reads;
-// nothing is shown, no key ever arrives, and the end of the program unwinds to the verifier.
+// nothing is shown and no key ever arrives. What the game writes to standard error (its
+// farewells) is no part of the verifier's report.
 class NoDisplayPlatform : public Platform {
 public:
     bool openDisplay() override { return true; }
-    void present(std::span<const std::uint8_t>) override {}
-    std::optional<PlatformEvent> pollEvent() override { return std::nullopt; }
-    PlatformEvent waitEvent() override { return PlatformEvent::quit(); }
+    void present(const Frame&) override {}
+    std::optional<PlatformEvent> pollEvent(std::size_t) override { return std::nullopt; }
+    PlatformEvent waitEvent(std::size_t) override { return PlatformEvent::quit(); }
     void bell() override {}
     void pause(int) override {}
-    void closeDisplay() override {}
-    void writeError(std::string_view text) override { errors.append(text); }
-    [[noreturn]] void endProcess(int status) override { throw RunEnded{status}; }
-
-    std::string errors;
+    void closeDisplay(const Frame&) override {}
+    void writeError(std::string_view) override {}
+    bool holdsFailingEndings() const override { return false; }
 };
 
 std::optional<std::size_t> parOf(const Replay& replay) {
@@ -58,10 +54,10 @@ int verifyReplay(const Replay& replay, bool force, bool frameDigests, std::FILE*
     NoDisplayPlatform none;
     PlaybackPlatform playback(none, replay, ReplayPace{1, true}, force);
     attachPlatform(playback);
-    holdFailingEndings(replay.endingsHeld);
     try {
         runGame();
-    } catch (const RunEnded&) {
+    } catch (const ProgramEnded& ended) {
+        playback.ended(ended.status);
     }
     if (frameDigests) {
         for (std::size_t wait = 0; wait < playback.screens().size(); ++wait) {

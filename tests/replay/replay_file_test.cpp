@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scan_codes.h"
 #include "replay/key_names.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 namespace {

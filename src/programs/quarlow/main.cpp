@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/attached_platform.h"
+#include "console/program_exit.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "game/system_text.h"
@@ -36,9 +38,9 @@ int printed(const std::string& text) {
     return 1;
 }
 
-// --replay: the recorded run, in the chosen front end or (--verify) with no display at all.
-// A replay that cannot be read, or whose maze is not the recorded one, ends with status 2.
-int playBack(const quarlow::CommandLine& line) {
+// --replay: the recorded run, in `platform` or (--verify) with no display at all. A replay
+// that cannot be read, or whose maze is not the recorded one, ends with status 2.
+int playBack(const quarlow::CommandLine& line, quarlow::Platform* platform) {
     quarlow::Replay replay;
     try {
         replay = quarlow::readReplayFile(*line.replayPath);
@@ -50,16 +52,18 @@ int playBack(const quarlow::CommandLine& line) {
         std::fprintf(stderr, "quarlow: %s\n", mismatch->c_str());
         return 2;
     }
-    if (line.verify) {
+    if (platform == nullptr) {
         return quarlow::verifyReplay(replay, line.force, line.frameDigests, stdout, stderr);
     }
-    quarlow::ChosenPlatform chosen =
-        quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
-    quarlow::holdFailingEndings(replay.endingsHeld);
-    static quarlow::PlaybackPlatform playback(chosen.platform, replay, {line.speed, line.unpaced},
-                                              line.force);
-    quarlow::attachPlatform(playback);
-    quarlow::runGame();
+    quarlow::PlaybackPlatform playback(*platform, replay, {line.speed, line.unpaced}, line.force);
+    try {
+        quarlow::attachPlatform(playback);
+        quarlow::runGame();
+    } catch (const quarlow::ProgramEnded& ended) {
+        const int status = playback.ended(ended.status);
+        std::fputs(playback.report().c_str(), stderr);
+        return status;
+    }
 }
 
 }  // namespace
@@ -78,23 +82,37 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::Play:
             break;
     }
-    if (line.replayPath) {
-        return playBack(line);
+    if (line.verify) {
+        return playBack(line, nullptr);
     }
-    quarlow::ChosenPlatform chosen =
+    const quarlow::ChosenPlatform chosen =
         quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
-    quarlow::holdFailingEndings(chosen.window);
-    quarlow::Platform* platform = &chosen.platform;
-    if (line.reply) {
-        static quarlow::TypedReplyPlatform typed(
-            *platform, quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
-        platform = &typed;
+    if (chosen.platform == nullptr) {
+        std::fputs((chosen.refusal + "\n").c_str(), stderr);
+        return 1;
     }
-    // Outside the typed reply: the keys it types are the recorded run's first keys.
-    if (line.recordPath) {
-        static quarlow::RecordingPlatform recording(*platform, *line.recordPath, chosen.window);
-        platform = &recording;
+    if (line.replayPath) {
+        return playBack(line, chosen.platform);
     }
-    quarlow::attachPlatform(*platform);
-    quarlow::runGame();
+    std::optional<quarlow::TypedReplyPlatform> typed;
+    std::optional<quarlow::RecordingPlatform> recording;
+    // Every ending of the game unwinds to here, the display already given back.
+    try {
+        quarlow::Platform* platform = chosen.platform;
+        if (line.reply) {
+            platform = &typed.emplace(
+                *platform, quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
+        }
+        // Outside the typed reply: the keys it types are the recorded run's first keys.
+        if (line.recordPath) {
+            platform = &recording.emplace(*platform, *line.recordPath);
+        }
+        quarlow::attachPlatform(*platform);
+        quarlow::runGame();
+    } catch (const quarlow::ProgramEnded& ended) {
+        if (recording) {
+            recording->finish(ended.status);
+        }
+        return ended.status;
+    }
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "check/exploration.h"
-#include "console/program_end.h"
+#include "console/attached_platform.h"
 #include "maze/maze_file.h"
 #include "replay/digest.h"
 #include "replay/key_names.h"
@@ -142,8 +142,7 @@ void play(const Scenario& scenario, const fs::path& out, const std::vector<fs::p
             }
         }
     }
-    quarlow::holdFailingEndings(false);
-    quarlow::RecordingPlatform recording(game.platform, out / (scenario.name + ".qrr"), false);
+    quarlow::RecordingPlatform recording(game.platform, out / (scenario.name + ".qrr"));
     quarlow::attachPlatform(recording);
     std::ofstream screens(out / (scenario.name + ".screens"));
     std::ofstream pixels(out / (scenario.name + ".pixels"));
@@ -171,9 +170,11 @@ void play(const Scenario& scenario, const fs::path& out, const std::vector<fs::p
             }
         }
     };
-    if (game.play() < 0) {
+    const int status = game.play();
+    if (status < 0) {
         fail(scenario.name + ": the game waits for a key after the scenario's last one");
     }
+    recording.finish(status);
     if (next != scenario.presses.size()) {
         fail(scenario.name + ": the game ended before the scenario's key " +
              std::to_string(next + 1));
