@@ -35,10 +35,10 @@ struct CommandLine {
 
 // Reads the arguments by the GNU conventions: options may come before or after the name,
 // long options may be abbreviated, "--" ends the options. --window and --terminal together,
-// an unknown option, an argument to an option that takes none, or a second name are errors;
-// so are --record with --replay, a name with --replay (its maze is the recorded one), the
-// playback options without --replay, --frame-digests without --verify, and a speed that is
-// neither a number above 0 nor "max".
+// an unknown option, an argument to an option that takes none, a second name, or a name
+// longer than the prompt takes are errors; so are --record with --replay, a name with
+// --replay (its maze is the recorded one), the playback options without --replay,
+// --frame-digests without --verify, and a speed that is neither a number above 0 nor "max".
 CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The text of --help, for standard output.

@@ -6,13 +6,13 @@
 #include "console/program_exit.h"
 #include "game/command_line.h"
 #include "game/game.h"
-#include "game/system_text.h"
 #include "game/typed_reply.h"
 #include "platform/platform_choice.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
 #include "replay/replay_file.h"
 #include "replay/verify.h"
+#include "text_codes/text_codes.h"
 
 namespace {
 
