@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "console/line_input.h"
-#include "text_codes/text_codes.h"
 #include "options/option_mistakes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
