@@ -200,7 +200,6 @@ TEST_P(ShippedMaze, CanBeWonThroughTheGame) {
         EXPECT_EQ(shownRow(platform, 1), "You have found the exit.");
         EXPECT_EQ(gameState().currentCell, exit.first);
         EXPECT_EQ(gameState().facing, exit.second);
-        EXPECT_TRUE(gameState().exitFound);
         if (!won) {
             won = true;
             platform.pressText("x");

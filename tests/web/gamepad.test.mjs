@@ -72,7 +72,7 @@ test('the default maze played on a gamepad to the win, again, and quit with B', 
     // A takes the prompt's Enter (the default maze) and the win's "any key".
     let state = await playAndCompare(page, sampleMazes, ['Enter', ...path, 'Enter'],
         key => key === 'Enter' ? padButton(page, 'a') : move(key));
-    assert.equal(state.ending, 'won');
+    assert.equal(state.ending, 'exit');
     // After the run A plays again; Start is Enter too, and B and Back quit.
     await padButton(page, 'a');
     state = await settled(page, state.waits);

@@ -60,7 +60,7 @@ test('a shared maze opens in a fresh profile under its name and plays', async ()
         writeFileSync(join(folder, 'deep cellar.qrl'), cellar);
         const state = await playAndCompare(page, folder,
             [...checkerPath(join(sampleMazes, 'cellar.qrl')), 'x'], undefined, name);
-        assert.equal(state.ending, 'won');
+        assert.equal(state.ending, 'exit');
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

@@ -47,7 +47,7 @@ test('after one visit the page loads and plays without its server; a new build r
     await page.reload();
     const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
     const state = await playAndCompare(page, sampleMazes, [...typed('tutorial'), 'Enter', ...path, 'x']);
-    assert.equal(state.ending, 'won');
+    assert.equal(state.ending, 'exit');
 
     // A new build: one file changed, the page named anew by the build's own step.
     appendFileSync(join(site, 'page.js'), '\nwindow.quarlowSecondBuild = true;\n');

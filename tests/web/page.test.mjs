@@ -26,7 +26,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     const keys = [...typed('tutorial'), 'Enter', ...path, 'x'];
     const state = await playAndCompare(page, sampleMazes, keys);
     assert.equal(state.ended, 0);
-    assert.equal(state.ending, 'won');
+    assert.equal(state.ending, 'exit');
     assert.equal(await page.$eval('#status', e => e.textContent), 'You found the exit. Well done!');
 
     // Play again brings the start screen back without fetching the page's files again.
@@ -48,7 +48,7 @@ test('a maze that is not there keeps its message until a key, then ends with sta
     const { page, errors } = await openPage();
     const state = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
-    assert.equal(state.ending, 'not-found');
+    assert.equal(state.ending, 'maze-not-found');
     assert.equal(await page.$eval('#status', e => e.textContent),
         'The maze could not be played: none has that name, or its file is damaged.');
     assert.deepEqual(errors, []);

@@ -110,7 +110,7 @@ test('upright: the tutorial from its typed name to the win by touches alone', as
             await touchKey(page)(key);
         }
     });
-    assert.equal(state.ending, 'won');
+    assert.equal(state.ending, 'exit');
     assert.equal(await page.$eval('#type-field', field => field.value), '');
     await assertNothingMoved(page);
     await tap(page, '#play-again');

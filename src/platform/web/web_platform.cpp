@@ -3,9 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
-
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 // The page's side (page.js) is Module.quarlowPage; these calls are all that cross over. Their
 // bodies are JavaScript, which the C++ layout would break.
@@ -44,8 +42,10 @@ EM_ASYNC_JS(void, webSleepUntilWoken, (), {
 EM_ASYNC_JS(void, webSleep, (int milliseconds),
             { await new Promise(resolve => setTimeout(resolve, milliseconds)); });
 
-EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length, int won),
-            { await Module.quarlowPage.ended(status, UTF8ToString(text, length), won); });
+EM_ASYNC_JS(void, webShowEndingAndWait,
+            (int status, const char* text, int length, const char* ending), {
+    await Module.quarlowPage.ended(status, UTF8ToString(text, length), UTF8ToString(ending));
+});
 
 // clang-format on
 
@@ -90,11 +90,11 @@ bool WebPlatform::openDisplay() {
     return true;
 }
 
-void WebPlatform::present(std::span<const std::uint8_t> pixels) {
-    webPutScreen(pixels.data(), static_cast<int>(pixels.size()));
+void WebPlatform::present(const Frame& frame) {
+    webPutScreen(frame.pixels.data(), static_cast<int>(frame.pixels.size()));
 }
 
-std::optional<PlatformEvent> WebPlatform::pollEvent() {
+std::optional<PlatformEvent> WebPlatform::pollEvent(std::size_t) {
     if (arrived_.empty()) {
         return std::nullopt;
     }
@@ -103,11 +103,11 @@ std::optional<PlatformEvent> WebPlatform::pollEvent() {
     return event;
 }
 
-PlatformEvent WebPlatform::waitEvent() {
+PlatformEvent WebPlatform::waitEvent(std::size_t queueRoom) {
     while (arrived_.empty()) {
         webSleepUntilWoken();
     }
-    return *pollEvent();
+    return *pollEvent(queueRoom);
 }
 
 void WebPlatform::bell() {
@@ -118,8 +118,8 @@ void WebPlatform::pause(int milliseconds) {
     webSleep(milliseconds);
 }
 
-void WebPlatform::closeDisplay() {
-    present(screenPixels());
+void WebPlatform::closeDisplay(const Frame& finalScreen) {
+    present(finalScreen);
 }
 
 void WebPlatform::writeError(std::string_view text) {
@@ -127,16 +127,10 @@ void WebPlatform::writeError(std::string_view text) {
     webWriteError(text.data(), static_cast<int>(text.size()));
 }
 
-void WebPlatform::endProcess(int status) {
-    std::fflush(nullptr);
-    throw WebProgramEnded{status};
-}
-
-void WebPlatform::awaitPlayAgain(int status, bool exitFound) {
+void WebPlatform::awaitPlayAgain(int status, const char* ending) {
     running_ = false;
     arrived_.clear();
-    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()),
-                         exitFound ? 1 : 0);
+    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()), ending);
     errorText_.clear();
     running_ = true;
 }

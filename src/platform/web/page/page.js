@@ -21,8 +21,8 @@
 
     // What the tests and the benchmark watch: `waits` counts the game's waits for a key and
     // `waiting` says whether it waits now, `frames` counts the pictures put on the canvas,
-    // `ended` holds the exit status once a run has ended and `ending` its kind (see
-    // endingWords), `keysThisRun` the key-downs the game has taken since its run began,
+    // `ended` holds the exit status once a run has ended and `ending` the game's word for
+    // how (see endingWords), `keysThisRun` the key-downs the game has taken since its run began,
     // `keysHeld` the keys held down now, `build` the name of the page's build.
     const state = {
         waits: 0, waiting: false, frames: 0, ended: null, ending: null, lastKeyTime: 0,
@@ -102,22 +102,16 @@
         }
     }
 
-    // A line in the player's words for how a run ended, from what the game said when it ended
-    // (its last line on standard error), its status and whether the exit was found.
-    const endings = [
-        { kind: 'won', test: (status, said, won) => won, words: 'You found the exit. Well done!' },
-        { kind: 'break', test: (status, said) => said === '*Break*',
-            words: 'You broke off at the prompt (Ctrl+C).' },
-        { kind: 'not-a-maze', test: (status, said) => said.startsWith('File is not a maze'),
-            words: 'That file is not a maze, so the game stopped.' },
-        { kind: 'not-found', test: (status, said) => said.startsWith('Maze not found'),
-            words: 'The maze could not be played: none has that name, or its file is damaged.' },
-        { kind: 'quit', test: status => status === 0, words: 'You left the maze.' },
-    ];
-    function ending(status, said, won) {
-        const known = endings.find(candidate => candidate.test(status, said, won));
-        return known ?? { kind: 'fault', words: 'The game stopped on a fault: ' + said };
-    }
+    // A line in the player's words for each way a run ends, by the game's word for it.
+    const endingWords = {
+        'exit': () => 'You found the exit. Well done!',
+        'quit': () => 'You left the maze.',
+        'not-a-maze': () => 'That file is not a maze, so the game stopped.',
+        'maze-not-found': () =>
+            'The maze could not be played: none has that name, or its file is damaged.',
+        'break': () => 'You broke off at the prompt (Ctrl+C).',
+        'failure': said => 'The game stopped on a fault: ' + said,
+    };
 
     // Functions to run once the game's runtime is up (its file system with it).
     const runtimeWaiters = [];
@@ -218,13 +212,14 @@
             writeError(text) {
                 console.warn(text);
             },
-            ended(status, text, won) {
-                const how = ending(status, text.trim().split('\n').pop(), won !== 0);
+            ended(status, text, ending) {
+                const words = endingWords[ending] ?? endingWords.failure;
                 state.ended = status;
-                state.ending = how.kind;
+                state.ending = ending;
                 typing.length = 0;
                 document.body.classList.add('ended');
-                showStatus(how.words);
+                // What the game said last on standard error.
+                showStatus(words(text.trim().split('\n').pop()));
                 playAgain.hidden = false;
                 playAgain.focus();
                 return new Promise(resolve => {
