@@ -83,7 +83,7 @@ until_screen prompt_shows "uarlQow" ||
     fail "after full screen the screen is not shown at $(expected_picture 1200 400)"
 
 # Closing the window ends the game as Q does.
-x_client "$work/close_window" "$window"
+x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
 wait_for_end
 [ "$game_status" = 0 ] || fail "closing the window ended the game with status $game_status"
 grep -qx "size=1200x400" "$XDG_CONFIG_HOME/quarlow/window.conf" ||

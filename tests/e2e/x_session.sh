@@ -70,8 +70,6 @@ start_x_server() {
     local number
     read -r -t 20 number <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$number"
-    cc -o "$work/close_window" "$QUARLOW_SOURCE_DIR/tests/e2e/close_window.c" -lX11 ||
-        fail "cannot build the window-closing helper"
 }
 
 # Starts a window manager, openbox, on the X server, and waits (up to 20 s) until it manages

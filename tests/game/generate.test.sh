@@ -39,13 +39,24 @@ version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOUR
 [ "$("$generate" --version)" = "quarlow-generate $version (Quarlow v${version}b)" ] ||
     fail "--version: $("$generate" --version)"
 
-# A wrong command line: a one-line error and the usage, status 2.
-for bad in "--size" "--seed -1" "--doors x" "--colour red" "--output" "stray" "--force"; do
-    # shellcheck disable=SC2086
-    status=0; "$generate" $bad >/dev/null 2>"$work/err" || status=$?
-    [ "$status" -eq 2 ] || fail "$bad: status $status"
-    grep -q usage "$work/err" || fail "no usage for $bad"
-done
+# A wrong command line: one line naming the argument and the problem, then where the usage
+# is, status 2.
+wrong() {
+    local expected="$1"; shift
+    status=0; "$generate" "$@" >/dev/null 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "$*: status $status"
+    [ "$(cat "$work/err")" = "quarlow-generate: $expected
+Try 'quarlow-generate --help'." ] || fail "$*: $(cat "$work/err")"
+}
+wrong "option '--size' needs a value" --size
+wrong "option '--seed' needs a whole number from 0 up, not '-1'" --seed -1
+wrong "option '--doors' needs a count from 0 up, not 'x'" --doors x
+wrong "unknown option '--colour'" --colour red
+wrong "unknown option '-x' in '-xyz'" -xyz
+wrong "option '--force' takes no argument" --force=yes
+wrong "option '--output' needs a value" --output
+wrong "unexpected argument 'stray'" stray
+wrong "option '--force' needs --output FILE" --force
 
 # A request it cannot honour is refused with the largest value that fits, status 2, and
 # nothing is written.
@@ -94,23 +105,24 @@ cmp -s "$work/c.qrl" "$work/keep.qrl" || fail "--force did not replace the file"
 chmod 600 "$work/keep.qrl"
 ln -s keep.qrl "$work/link.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
-[ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
+{ [ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl"; } ||
+    fail "the link was replaced"
 [ "$(stat -c %a "$work/keep.qrl")" = 600 ] || fail "mode $(stat -c %a "$work/keep.qrl"), not 600"
 mkdir "$work/dots"
 ln -s dots/later.qrl "$work/dangling.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/dangling.qrl" --force
-[ -L "$work/dangling.qrl" ] && cmp -s "$work/a.qrl" "$work/dots/later.qrl" ||
+{ [ -L "$work/dangling.qrl" ] && cmp -s "$work/a.qrl" "$work/dots/later.qrl"; } ||
     fail "the dangling link was replaced, not followed"
 mkfifo "$work/pipe"
 for special in "$work/pipe" /dev/null; do
     status=0
     timeout 20 "$generate" --size 3x3 --output "$special" --force 2>"$work/err" || status=$?
-    [ "$status" -eq 1 ] && grep -q "cannot write $special: not a regular file" "$work/err" ||
+    { [ "$status" -eq 1 ] && grep -q "cannot write $special: not a regular file" "$work/err"; } ||
         fail "--force onto $special: status $status, $(cat "$work/err")"
 done
 [ -p "$work/pipe" ] || fail "the pipe was replaced"
 
 # Output that is lost is a failure with a message.
 status=0; "$generate" --size 3x3 >/dev/full 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] && grep -q "cannot write" "$work/err" || fail "/dev/full: status $status"
+{ [ "$status" -eq 1 ] && grep -q "cannot write" "$work/err"; } || fail "/dev/full: status $status"
 echo ok

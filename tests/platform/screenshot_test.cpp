@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -135,6 +136,7 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderElsePicturesElseHomeNever
         std::string expected;  // below the test's folder; "" none
     };
     std::filesystem::create_directories(folder / "home" / "Bilder");
+    std::filesystem::create_directories(folder / "homeX" / "Bilder");
     const std::vector<FolderCase> cases = {
         {"named from the home folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", true, "home",
          "home/Bilder"},
@@ -145,6 +147,10 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderElsePicturesElseHomeNever
         {"a folder that does not exist", "XDG_PICTURES_DIR=\"$HOME/gone\"\n", true, "home",
          "home/Pictures"},
         {"a relative path, no ~/Pictures", "XDG_PICTURES_DIR=\"Bilder\"\n", false, "home", "home"},
+        {"$HOME alone", "XDG_PICTURES_DIR=\"$HOME\"\n", true, "home", "home"},
+        // The home folder's name only as a whole name, never the start of another one.
+        {"$HOME as part of a longer name", "XDG_PICTURES_DIR=\"$HOMEX/Bilder\"\n", false, "home",
+         "home"},
         {"no file", "", true, "home", "home/Pictures"},
         {"no file, no ~/Pictures", "", false, "home", "home"},
         {"a home folder that is not there", "", false, "gone", ""},
@@ -177,6 +183,12 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderElsePicturesElseHomeNever
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_NE(entry.path().filename().string().rfind("quarlow-", 0), 0u) << entry.path();
     }
+    // A FIFO in its place would hold a blocking open() for ever: it is refused with a word,
+    // and the home folder taken.
+    setenv("HOME", (folder / "home").c_str(), 1);
+    std::filesystem::create_directories(folder / "config");
+    ASSERT_EQ(mkfifo((folder / "config" / "user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(screenshotFolder(), folder / "home");
     std::filesystem::current_path(working);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);

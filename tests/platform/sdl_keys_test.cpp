@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scan_codes.h"
 #include "platform/sdl/sdl_keys.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 namespace {

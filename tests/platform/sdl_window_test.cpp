@@ -10,6 +10,7 @@
 
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_platform.h"
+#include "support/frames.h"
 
 namespace quarlow {
 namespace {
@@ -80,7 +81,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
-        platform.closeDisplay();
+        platform.closeDisplay(blankFrame());
         std::filesystem::remove_all(configFolder);
     }
     virtual void prepare() {}
@@ -127,24 +128,25 @@ protected:
 TEST_F(SdlEvents, AKeyDownCarriesTheCharacterOfTheTextBehindIt) {
     pushKeyDown(SDLK_a);
     pushText("a");
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::KeyDown);
     EXPECT_EQ(event.entry, (KeyEntry{'a', 0}));
-    EXPECT_FALSE(platform.pollEvent().has_value()) << "the text must not type a second key";
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value())
+        << "the text must not type a second key";
 }
 
 TEST_F(SdlEvents, TheNextKeysTextIsNotTakenByAModifier) {
     pushKeyDown(SDLK_LSHIFT, KMOD_LSHIFT);
     pushKeyDown(SDLK_a, KMOD_LSHIFT);
     pushText("A");
-    EXPECT_EQ(platform.waitEvent().entry, std::nullopt);
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'A', 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, std::nullopt);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'A', 0}));
 }
 
 TEST_F(SdlEvents, AutoRepeatsAreKeyDownsToo) {
     pushKeyDown(SDLK_w, KMOD_NONE, true);
     pushText("w");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'w', 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'w', 0}));
 }
 
 TEST_F(SdlEvents, EventsTheGameDoesNotCareAboutAreSwallowed) {
@@ -153,19 +155,19 @@ TEST_F(SdlEvents, EventsTheGameDoesNotCareAboutAreSwallowed) {
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
     pushEvent(SDL_MOUSEBUTTONDOWN);
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
     pushEvent(SDL_MOUSEMOTION);
     pushKeyDown(SDLK_UP);
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::KeyDown);
     EXPECT_EQ(event.entry, (KeyEntry{0, 72}));
 }
 
 TEST_F(SdlEvents, TextWithoutAKeyDownTypesEachCharacter) {
     pushText("\xC3\xA9z\xE2\x82\xAC");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{0xE9, 0}));
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'z', 0}));
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{0xE9, 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'z', 0}));
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 
 TEST_F(SdlEvents, FullScreenKeysNeverReachTheGame) {
@@ -174,28 +176,28 @@ TEST_F(SdlEvents, FullScreenKeysNeverReachTheGame) {
     pushKeyDown(SDLK_RETURN, KMOD_LALT);
     pushKeyDown(SDLK_b);
     pushText("b");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'b', 0}));
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'b', 0}));
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 
 TEST_F(SdlEvents, ClosingTheWindowQuitsAndEveryLaterWaitEndsAtOnce) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_EQ(platform.waitEvent().kind, PlatformEvent::Kind::Quit);
-    EXPECT_EQ(platform.waitEvent().kind, PlatformEvent::Kind::Quit);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).kind, PlatformEvent::Kind::Quit);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).kind, PlatformEvent::Kind::Quit);
 }
 
 TEST_F(SdlEvents, AQuitRequestQuits) {
     pushKeyDown(SDLK_q);
     pushText("q");
     pushEvent(SDL_QUIT);
-    EXPECT_EQ(platform.pollEvent()->entry, (KeyEntry{'q', 0}));
-    EXPECT_EQ(platform.pollEvent()->kind, PlatformEvent::Kind::Quit);
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_EQ(platform.pollEvent(anyQueueRoom)->entry, (KeyEntry{'q', 0}));
+    EXPECT_EQ(platform.pollEvent(anyQueueRoom)->kind, PlatformEvent::Kind::Quit);
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 
 TEST_F(SdlEvents, CtrlBreakIsABreakWithoutEntry) {
     pushKeyDown(SDLK_PAUSE, KMOD_LCTRL);
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::Break);
     EXPECT_EQ(event.entry, std::nullopt);
 }
@@ -222,15 +224,16 @@ protected:
 };
 
 TEST_F(SdlSettings, TheWindowIsRememberedAsLeft) {
-    platform.closeDisplay();
+    platform.closeDisplay(blankFrame());
     // The lines already there keep their order; a setting the file lacked is added at its end.
     EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=integer\nfullscreen=no\n");
     pushKeyDown(SDLK_F9);
     pushKeyDown(SDLK_F11);
     pushKeyDown(SDLK_x);
     pushText("x");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'x', 0}));  // F9 and F11 are the window's
-    platform.closeDisplay();
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry,
+              (KeyEntry{'x', 0}));  // F9 and F11 are the window's
+    platform.closeDisplay(blankFrame());
     EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=4:3\nfullscreen=yes\n");
 }
 
@@ -252,7 +255,7 @@ TEST_F(SdlEvents, AGameControllerTypesKeysWhileAttached) {
     const auto next = [&] {
         SDL_JoystickUpdate();
         SDL_PumpEvents();
-        std::optional<PlatformEvent> event = platform.pollEvent();
+        std::optional<PlatformEvent> event = platform.pollEvent(anyQueueRoom);
         return event ? event->entry : std::nullopt;
     };
     EXPECT_EQ(next(), std::nullopt);  // attached: no key

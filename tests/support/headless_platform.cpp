@@ -7,12 +7,13 @@ bool HeadlessPlatform::openDisplay() {
     return displayOpen;
 }
 
-void HeadlessPlatform::present(std::span<const std::uint8_t> pixels) {
-    shown.assign(pixels.begin(), pixels.end());
+void HeadlessPlatform::present(const Frame& frame) {
+    shown.assign(frame.pixels.begin(), frame.pixels.end());
+    shownText = frame.text;
     ++presentCount;
 }
 
-std::optional<PlatformEvent> HeadlessPlatform::pollEvent() {
+std::optional<PlatformEvent> HeadlessPlatform::pollEvent(std::size_t) {
     if (arrived_.empty()) {
         return std::nullopt;
     }
@@ -21,14 +22,14 @@ std::optional<PlatformEvent> HeadlessPlatform::pollEvent() {
     return event;
 }
 
-PlatformEvent HeadlessPlatform::waitEvent() {
-    if (auto event = pollEvent()) {
+PlatformEvent HeadlessPlatform::waitEvent(std::size_t queueRoom) {
+    if (auto event = pollEvent(queueRoom)) {
         return *event;
     }
     if (pressed_.empty() && onWait) {
         onWait(*this);
     }
-    if (auto event = pollEvent()) {
+    if (auto event = pollEvent(queueRoom)) {
         return *event;
     }
     if (pressed_.empty()) {
@@ -47,16 +48,12 @@ void HeadlessPlatform::pause(int) {
     ++pauseCount;
 }
 
-void HeadlessPlatform::closeDisplay() {
+void HeadlessPlatform::closeDisplay(const Frame&) {
     displayOpen = false;
 }
 
 void HeadlessPlatform::writeError(std::string_view text) {
     errorText += text;
-}
-
-void HeadlessPlatform::endProcess(int status) {
-    throw ProgramEnded{status};
 }
 
 void HeadlessPlatform::press(KeyEntry entry) {

@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/program_exit.h"
+#include "seam/platform.h"
 
 namespace quarlow {
-
-// Thrown by HeadlessPlatform::endProcess so that a test sees the end of the program and its
-// exit status without its own process ending.
-struct ProgramEnded {
-    int status;
-};
 
 // Thrown when the program waits for a key and the test has none left to give: a test that
 // forgot a key fails at once instead of hanging.
@@ -25,14 +20,14 @@ struct KeysExhausted {};
 class HeadlessPlatform : public Platform {
 public:
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     void writeError(std::string_view text) override;
-    [[noreturn]] void endProcess(int status) override;
+    bool holdsFailingEndings() const override { return holdFailingEndings; }
 
     // A key-down that arrives while the program waits (one per wait).
     void press(KeyEntry entry);
@@ -47,11 +42,13 @@ public:
     std::function<void(HeadlessPlatform&)> onWait;
 
     bool canOpenDisplay = true;
+    bool holdFailingEndings = false;  // as a window does, or as a terminal does
     bool displayOpen = false;
     int presentCount = 0;
     int bellCount = 0;
     int pauseCount = 0;
     std::vector<std::uint8_t> shown;  // the pixels of the last present()
+    TextCells shownText{};            // the text grid of the last present()
     std::string errorText;            // everything written to standard error
 
 private:

@@ -78,7 +78,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
     }
 }
 
-std::optional<PlatformEvent> SdlPlatform::pollEvent() {
+std::optional<PlatformEvent> SdlPlatform::pollEvent(std::size_t) {
     for (;;) {
         if (auto event = takeQueued()) {
             return event;
@@ -97,7 +97,7 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
     }
 }
 
-PlatformEvent SdlPlatform::waitEvent() {
+PlatformEvent SdlPlatform::waitEvent(std::size_t) {
     for (;;) {
         if (auto event = takeQueued()) {
             return *event;

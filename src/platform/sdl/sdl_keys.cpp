@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 
@@ -118,7 +118,7 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
     return layout;
 }
 
-std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, TextCells text,
+std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, const TextCells& text,
                                     CellKind kind, const PictureLayout& layout, int terminalColumns,
                                     int terminalRows) {
     // The text shown as characters, and the picture without it.

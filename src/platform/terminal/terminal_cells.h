@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/text.h"
 #include "platform/terminal/terminal_picture.h"
+#include "seam/frame.h"
 
 namespace quarlow {
 
@@ -34,9 +34,6 @@ struct TerminalCell {
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
-// The text grid's cells as the console shows them: textColumns * textRows entries, row by row.
-using TextCells = std::span<const std::optional<ShownText>>;
-
 // The whole terminal (terminalColumns x terminalRows cells, row by row) showing the screen:
 // the picture in dots, except that the text grid's cells that show printed characters are the
 // terminal's own characters. Those stand as a block of 40 columns, so that a line of text
@@ -44,7 +41,7 @@ using TextCells = std::span<const std::optional<ShownText>>;
 // falls on (moved to the next free row where two would share one). A dot is lit where any
 // pixel on it is lit, so scaling down never loses a lit pixel. Where the terminal is too small
 // for the text shown, its first row says how large it must be.
-std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, TextCells text,
+std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, const TextCells& text,
                                     CellKind kind, const PictureLayout& layout, int terminalColumns,
                                     int terminalRows);
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

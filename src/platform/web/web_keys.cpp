@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

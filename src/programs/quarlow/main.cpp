@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/attached_platform.h"
+#include "console/program_exit.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "game/system_text.h"
@@ -43,20 +45,27 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::Version:
             return printed(quarlow::versionText());
         case CommandLine::Action::Error:
-            std::fputs(("quarlow: " + line.error + "\n" + quarlow::usageText()).c_str(), stderr);
+            std::fputs(quarlow::commandLineErrorText(line).c_str(), stderr);
             return 2;
         case CommandLine::Action::Play:
             break;
     }
-    quarlow::ChosenPlatform chosen =
+    const quarlow::ChosenPlatform chosen =
         quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
-    quarlow::holdFailingEndings(chosen.window);
-    if (line.reply) {
-        static quarlow::TypedReplyPlatform typed(
-            chosen.platform, quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
-        quarlow::attachPlatform(typed);
-    } else {
-        quarlow::attachPlatform(chosen.platform);
+    if (chosen.platform == nullptr) {
+        std::fputs((chosen.refusal + "\n").c_str(), stderr);
+        return 1;
     }
-    quarlow::runGame();
+    // Every ending of the game unwinds to here, the display already given back.
+    try {
+        std::optional<quarlow::TypedReplyPlatform> typed;
+        if (line.reply) {
+            typed.emplace(*chosen.platform,
+                          quarlow::codesOfSystemText(*line.reply, quarlow::systemUsesUtf8()));
+        }
+        quarlow::attachPlatform(typed ? *typed : *chosen.platform);
+        quarlow::runGame();
+    } catch (const quarlow::ProgramEnded& ended) {
+        return ended.status;
+    }
 }

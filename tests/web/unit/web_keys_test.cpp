@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 
