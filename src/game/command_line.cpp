@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "console/line_input.h"
 #include "options/option_mistakes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
@@ -74,6 +76,15 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             return failed(std::string("one maze name only; '") + argv[optind] + "' is a second");
         }
         line.reply = argv[optind];
+    }
+    // Refused before the game starts, as the prompt would refuse each character past them.
+    if (line.reply) {
+        const std::size_t length = codesOfSystemText(*line.reply, systemUsesUtf8()).size();
+        if (length > maxReplyLength) {
+            return failed("the maze name is " + std::to_string(length) +
+                          " characters long; the prompt takes at most " +
+                          std::to_string(maxReplyLength));
+        }
     }
     return line;
 }

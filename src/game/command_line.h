@@ -23,7 +23,8 @@ struct CommandLine {
 
 // Reads the arguments by the GNU conventions: options may come before or after the name,
 // long options may be abbreviated, "--" ends the options. --window and --terminal together,
-// an unknown option, an argument to an option that takes none, or a second name are errors.
+// an unknown option, an argument to an option that takes none, a second name, or a name
+// longer than the prompt takes are errors.
 CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The text of --help, for standard output.

@@ -9,10 +9,10 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "failure/failure.h"
-#include "game/system_text.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze/moves.h"
+#include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {

@@ -48,6 +48,14 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
         {{"-"}, Action::Play, "-", false, any, ""},
         {{""}, Action::Play, "", false, any, ""},  // the empty reply, as Enter alone
         {{"a b"}, Action::Play, "a b", false, any, ""},
+        // As long a name as the prompt takes, and one more.
+        {{std::string(255, 'a')}, Action::Play, std::string(255, 'a'), false, any, ""},
+        {{std::string(256, 'a')},
+         Action::Error,
+         std::nullopt,
+         false,
+         any,
+         "the maze name is 256 characters long; the prompt takes at most 255"},
         {{"--bogus"}, Action::Error, std::nullopt, false, any, "unknown option '--bogus'"},
         {{"-x"}, Action::Error, std::nullopt, false, any, "unknown option '-x'"},
         {{"-hx"}, Action::Error, std::nullopt, false, any, "unknown option '-x' in '-hx'"},

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/captured_errors.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 #include "support/frames.h"
@@ -235,6 +237,35 @@ TEST_F(SdlSettings, TheWindowIsRememberedAsLeft) {
               (KeyEntry{'x', 0}));  // F9 and F11 are the window's
     platform.closeDisplay(blankFrame());
     EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=4:3\nfullscreen=yes\n");
+}
+
+// Warnings about the game's own files and settings get through to standard error, which is
+// kept from the libraries' messages while the window opens and closes.
+class SdlOwnWarnings : public SdlEvents {
+protected:
+    void prepare() override {
+        // A file where the settings' folder should be: neither read nor written.
+        std::ofstream(configFolder / "quarlow") << "not a folder";
+        setenv("QUARLOW_PRESENT", "bogus", 1);
+        errors.emplace();  // for the opening of the window
+    }
+    void TearDown() override {
+        unsetenv("QUARLOW_PRESENT");
+        errors.reset();
+        SdlEvents::TearDown();
+    }
+    std::optional<CapturedErrors> errors;
+};
+
+TEST_F(SdlOwnWarnings, ASettingsFileThatCannotBeKeptOrABadPresentPathIsSaid) {
+    EXPECT_EQ(errors->text(), "quarlow: cannot read the settings file " + settingsFile.string() +
+                                  " (Not a directory); the window starts as it does the first "
+                                  "time\nquarlow: QUARLOW_PRESENT=bogus is neither framebuffer "
+                                  "nor accelerated; it is ignored\n");
+    errors.emplace();
+    platform.closeDisplay(blankFrame());
+    EXPECT_EQ(errors->text(), "quarlow: cannot keep the window's settings in " +
+                                  settingsFile.string() + " (Not a directory)\n");
 }
 
 // A controller attached while the game runs, through SDL's virtual joystick: its buttons and

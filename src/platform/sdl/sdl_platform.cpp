@@ -79,12 +79,13 @@ bool SdlPlatform::openDisplay() {
     if (window_ != nullptr) {
         return true;
     }
-    loadRememberedWindow();  // before the hush: a warning about the settings is the game's own
+    // Before the hush: a warning about the settings or QUARLOW_PRESENT is the game's own.
+    loadRememberedWindow();
+    const PresentFacts facts = presentFacts(presentSetting_);
     LibraryNoiseHush hush;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const PresentFacts facts = presentFacts(presentSetting_);
     const PresentChoice choice = choosePresentPath(facts);
     if (choice.path == PresentPath::framebuffer) {
         // The window surface is then the window system's own image, not a GL texture.
@@ -134,14 +135,19 @@ void SdlPlatform::pause(int milliseconds) {
 // sent to the window may reach the display server after the window is gone, and the display
 // library then ends the process with its own error when the connection is closed.
 void SdlPlatform::closeDisplay(const Frame&) {
-    LibraryNoiseHush hush;
-    bell_.stop();
-    if (window_ != nullptr) {
+    {
+        LibraryNoiseHush hush;
+        bell_.stop();
+        if (window_ == nullptr) {
+            return;
+        }
         rememberWindow();
-        saveWindowSettings(settingsFile_, settings_);
-        SDL_HideWindow(window_);
-        SDL_PumpEvents();
     }
+    // Outside the hush: a warning about the settings file is the game's own.
+    saveWindowSettings(settingsFile_, settings_);
+    LibraryNoiseHush hush;
+    SDL_HideWindow(window_);
+    SDL_PumpEvents();
 }
 
 void SdlPlatform::releaseWindow() {

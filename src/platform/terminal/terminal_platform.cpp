@@ -22,6 +22,8 @@ namespace {
 constexpr int answerTimeoutMs = 500;
 // Bytes taken from the terminal at most in one go, so that signals are looked at between.
 constexpr std::size_t mostReadAtOnce = 1 << 20;
+// The most columns or rows of a terminal the game uses (see measure()).
+constexpr int largestTerminalSide = 1000;
 
 constexpr std::string_view enterScreen =
     "\x1b[?1049h"  // the alternate screen
@@ -119,8 +121,10 @@ void TerminalPlatform::askTerminal() {
 void TerminalPlatform::measure() {
     winsize size{};
     if (::ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        columns_ = size.ws_col;
-        rows_ = size.ws_row;
+        // What a terminal may claim is bounded by what a picture and text can use: the game
+        // draws within the clamp, and its memory and time per frame stay those of its size.
+        columns_ = std::min<int>(size.ws_col, largestTerminalSide);
+        rows_ = std::min<int>(size.ws_row, largestTerminalSide);
     }
     // The window size is current after a resize (a font change included); the answer to the
     // cell size query is from the start; otherwise the last known or the default size stands.

@@ -6,9 +6,9 @@
 #include "console/program_exit.h"
 #include "game/command_line.h"
 #include "game/game.h"
-#include "game/system_text.h"
 #include "game/typed_reply.h"
 #include "platform/platform_choice.h"
+#include "text_codes/text_codes.h"
 
 namespace {
 
