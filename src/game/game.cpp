@@ -14,6 +14,7 @@
 #include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/maze_header.h"
 #include "maze/moves.h"
 #include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
@@ -30,8 +31,10 @@ constexpr std::string_view mazeNotFound = "Maze not found. Quitting...";
 constexpr std::string_view notAMaze = "File is not a maze. Quitting...";
 
 GameState state;
+void (*mazeOpeningWatcher)(const std::string&) = nullptr;
 
 [[noreturn]] void winSequence() {
+    state.ending = Ending::Won;
     clearScreen();
     printLine("You have found the exit.");
     printLine("Congratulations!");
@@ -51,6 +54,7 @@ std::optional<Phrase> applyKey(const std::string& key, const CorridorView& view,
         state.facing = turnRight(state.facing);
     }
     if (key == "Q") {
+        state.ending = Ending::Quit;
         endProgram(0);
     }
     Step step;
@@ -75,11 +79,13 @@ std::optional<Phrase> applyKey(const std::string& key, const CorridorView& view,
 // Loads the maze and runs the turn loop until the program ends. Every turn draws the view
 // afresh and looks the current cell up again: nothing read from the maze is kept.
 [[noreturn]] void playMaze() {
-    // A name typed with codes above 127 is opened as the system writes file names (UTF-8
-    // where the locale says so), so that a maze it shows as café.qrl is found by typing café.
-    const std::string fileName = systemTextOfCodes(state.mazeName, systemUsesUtf8());
-    MazeFile maze = openMazeFile("./MAZES/" + fileName + ".qrl");
-    if (!itemIs(readMazeItem(maze), "[MAZE]")) {
+    const std::string path = mazePathOf(state.mazeName);
+    MazeFile maze = openMazeFile(path);
+    if (mazeOpeningWatcher != nullptr) {
+        mazeOpeningWatcher(path);
+    }
+    if (!readMazeHeader(maze)) {
+        state.ending = Ending::NotAMaze;
         printLine(notAMaze);
         endProgram(1, notAMaze);
     }
@@ -98,19 +104,34 @@ std::optional<Phrase> applyKey(const std::string& key, const CorridorView& view,
         }
         CellRecord record = lookupCell(maze, state.currentCell);
         waitForKeyPress();
-        answer = applyKey(upperCase(readKey()), view, record);
+        const std::string key = upperCase(readKey());
+        if (!key.empty()) {
+            ++state.keysRead;
+        }
+        answer = applyKey(key, view, record);
     }
 }
 
 [[noreturn]] void quitWithMazeNotFound() {
+    state.ending = Ending::MazeNotFound;
     printLine(mazeNotFound);
     endProgram(1, mazeNotFound);
 }
 
 }  // namespace
 
+std::string mazePathOf(const std::string& mazeName) {
+    // A name typed with codes above 127 is opened as the system writes file names (UTF-8
+    // where the locale says so), so that a maze it shows as café.qrl is found by typing café.
+    return "./MAZES/" + systemTextOfCodes(mazeName, systemUsesUtf8()) + ".qrl";
+}
+
 const GameState& gameState() {
     return state;
+}
+
+void watchMazeOpening(void (*watcher)(const std::string& path)) {
+    mazeOpeningWatcher = watcher;
 }
 
 void runGame() {

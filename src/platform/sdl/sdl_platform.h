@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,11 @@ private:
     void startSpeech();
     void speak(const Frame& frame);
     bool takeSpeechKey(SDL_Keycode code, std::uint16_t modifiers);
+    // Shows "title - notice" in the title bar for two seconds.
+    void showInTitle(const std::string& notice);
+    // Milliseconds until the title is to be itself again, 0 when it is (it is put back here
+    // once the time is up).
+    int titleNoticeLeft();
 
     SDL_Window* window_ = nullptr;
     std::optional<PresentPath> presentSetting_;
@@ -94,6 +100,7 @@ private:
     bool speakAsked_ = false;
     std::unique_ptr<Speech> speech_;
     std::string screenWords_;  // what the screen last shown says as a whole
+    std::optional<Uint64> titleBackAt_;
 };
 
 }  // namespace quarlow

@@ -20,12 +20,6 @@ EM_JS(void, webPutScreen, (const std::uint8_t* pixels, int count),
 EM_JS(void, webSayWords, (const char* said, int saidLength, const char* screen, int screenLength),
       { Module.quarlowPage.words(UTF8ToString(said, saidLength), UTF8ToString(screen, screenLength)); });
 
-// A control of the page (a button, the file input) has the focus: its keys are its own.
-EM_JS(bool, webControlFocused, (), {
-    const focused = document.activeElement;
-    return !!focused && focused.matches('button, input, select, textarea, a[href]');
-});
-
 EM_JS(void, webBell, (), { Module.quarlowPage.bell(); });
 
 EM_JS(void, webToggleFullScreen, (), { Module.quarlowPage.toggleFullScreen(); });
@@ -53,8 +47,10 @@ EM_ASYNC_JS(void, webSleepUntilWoken, (), {
 EM_ASYNC_JS(void, webSleep, (int milliseconds),
             { await new Promise(resolve => setTimeout(resolve, milliseconds)); });
 
-EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length),
-            { await Module.quarlowPage.ended(status, UTF8ToString(text, length)); });
+EM_ASYNC_JS(void, webShowEndingAndWait,
+            (int status, const char* text, int length, const char* ending), {
+    await Module.quarlowPage.ended(status, UTF8ToString(text, length), UTF8ToString(ending));
+});
 
 // clang-format on
 
@@ -63,9 +59,9 @@ namespace quarlow {
 namespace {
 
 EM_BOOL keyDownCallback(int, const EmscriptenKeyboardEvent* event, void* platform) {
-    // Shift+Tab, which types nothing the game or its editor reads, takes the focus from the
-    // game to the page's controls, and their keys stay theirs: no key is trapped.
-    if (webControlFocused() || (event->shiftKey && std::string_view(event->key) == "Tab")) {
+    // Shift+Tab is the browser's, to move the focus back through the page's controls, so that
+    // the game, which takes every other key wherever the focus is, traps none.
+    if (event->shiftKey && std::string_view(event->key) == "Tab") {
         return EM_FALSE;
     }
     return static_cast<WebPlatform*>(platform)->takeKeyDown(
@@ -143,10 +139,10 @@ void WebPlatform::writeError(std::string_view text) {
     webWriteError(text.data(), static_cast<int>(text.size()));
 }
 
-void WebPlatform::awaitPlayAgain(int status) {
+void WebPlatform::awaitPlayAgain(int status, const char* ending) {
     running_ = false;
     arrived_.clear();
-    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()));
+    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()), ending);
     errorText_.clear();
     running_ = true;
 }
