@@ -8,10 +8,10 @@ A span in backticks is one of:
 - a file name (its last dot is followed by a known file type, or it starts with a dot): some
   file or folder of the tree has that name;
 - a name: each word in it (letters, digits, `_` and `-`) is a word of the sources (the files
-  of the tree but the Markdown pages and this check's own folder, whose test names gone
-  names on purpose), or the name of a file there without its type, or a test
-  program's name (test_<folder> for a folder of tests/); next to a `*` a word may be part of a
-  longer one;
+  of the tree other than the Markdown pages and this check's own folder, which spells out
+  stale names on purpose), the name of a file there without its type, or a test program's
+  name (test_<folder> for a folder of tests/); next to a `*` a word may be part of a longer
+  one;
 - with a slash whose first part is not in the tree (`bin/quarlow`, below an install prefix,
   `Suite/Test.*`, a parameterised test): its last part is taken as a file name or a name.
 A path or a file name that the sources spell out whole (a file the programs or the tests make,

@@ -11,7 +11,8 @@ status=0
 caught="$(python3 "$check" "$QUARLOW_SOURCE_DIR" tests/docs/fixtures/stale_names.md 2>&1)" ||
     status=$?
 [ "$status" = 1 ] || fail "a page of stale names passed with status $status: $caught"
-[ "$(sed 's/^[^`]*`\([^`]*\)`.*/\1/' <<<"$caught")" = "kMazeBufferSize
+# Each line names its span between the first two backquotes.
+[ "$(cut -d $'\x60' -f 2 <<<"$caught")" = "kMazeBufferSize
 passNuls
 src/console/sdl_platform.cpp" ] || fail "the stale names caught are not the three: $caught"
 echo ok
