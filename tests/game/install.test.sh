@@ -32,6 +32,7 @@ done
 entry="$prefix/share/applications/$app.desktop"
 desktop-file-validate "$entry" || fail "desktop entry not valid"
 grep -qx "Icon=$app" "$entry" || fail "entry names no icon"
+grep -qx "StartupWMClass=$app" "$entry" || fail "entry names not the window's class"
 # Exec undone as a menu does: the string escapes, then the quoting, then %%.
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
 command="$(printf '%s' "$exec_line" | sed -e 's/\\\\/\\/g' -e 's/^"//' -e 's/"$//' \

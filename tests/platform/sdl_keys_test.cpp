@@ -98,30 +98,6 @@ TEST(SdlKeys, TextOfSeveralCharactersGivesAKeyDownForEach) {
     EXPECT_EQ(events[1].entry, character('x'));
 }
 
-TEST(SdlKeys, TypedTextBecomesCodesUpTo255) {
-    struct TextCase {
-        const char* what;
-        std::string utf8;
-        std::vector<std::uint8_t> codes;
-    };
-    const std::vector<TextCase> cases = {
-        {"ASCII", "Az~", {'A', 'z', '~'}},
-        {"Latin-1 range", "\xC3\xA9\xC3\xBF\xC2\xA0", {0xE9, 0xFF, 0xA0}},
-        {"beyond code 255 gives nothing", "\xC4\x80\xE2\x82\xAC\xF0\x9F\x99\x82", {}},
-        {"mixed",
-         "a\xE2\x82\xAC"
-         "b",
-         {'a', 'b'}},
-        {"stray continuation byte skipped", "\x80q", {'q'}},
-        {"two-byte character cut short", "q\xC3", {'q'}},
-        {"empty", "", {}},
-    };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(sdlTypedCodes(c.utf8), c.codes);
-    }
-}
-
 TEST(SdlKeys, AltEnterAndF11BelongToTheWindow) {
     EXPECT_TRUE(sdlTogglesFullScreen(SDLK_RETURN, KMOD_LALT));
     EXPECT_TRUE(sdlTogglesFullScreen(SDLK_KP_ENTER, KMOD_RALT));

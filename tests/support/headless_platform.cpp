@@ -37,6 +37,8 @@ PlatformEvent HeadlessPlatform::waitEvent(std::size_t queueRoom) {
     }
     PlatformEvent event = pressed_.front();
     pressed_.pop_front();
+    arrived_.insert(arrived_.end(), afterPress_.begin(), afterPress_.end());
+    afterPress_.clear();
     return event;
 }
 
@@ -80,6 +82,10 @@ void HeadlessPlatform::pressQuit() {
 
 void HeadlessPlatform::typeAhead(KeyEntry entry) {
     arrived_.push_back(PlatformEvent::keyDown(entry));
+}
+
+void HeadlessPlatform::arriveAfterPress(PlatformEvent event) {
+    afterPress_.push_back(event);
 }
 
 }  // namespace quarlow

@@ -37,6 +37,9 @@ public:
     void pressQuit();                       // the window is closed
     // A key-down that has already arrived when the program next looks (type-ahead).
     void typeAhead(KeyEntry entry);
+    // An event that arrives while the program is busy after the wait that the last pressed
+    // key ended: it is there when the program next looks, not before.
+    void arriveAfterPress(PlatformEvent event);
 
     // Called when the program waits and no pressed key is left; it may press more keys.
     std::function<void(HeadlessPlatform&)> onWait;
@@ -54,6 +57,7 @@ public:
 private:
     std::deque<PlatformEvent> pressed_;
     std::deque<PlatformEvent> arrived_;
+    std::deque<PlatformEvent> afterPress_;
 };
 
 }  // namespace quarlow

@@ -68,9 +68,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
             return takeKeyDown(event.key);
         case SDL_TEXTINPUT: {
             // Text that no key-down brought (an input method): a key-down per character.
-            for (std::uint8_t code : sdlTypedCodes(event.text.text)) {
-                queued_.push_back(PlatformEvent::character((code)));
-            }
+            queueEvents(sdlTextEvents(event.text.text));
             return takeQueued();
         }
         default:
@@ -108,11 +106,16 @@ PlatformEvent SdlPlatform::waitEvent(std::size_t) {
         }
         SDL_Event event;
         const int bellLeft = bell_.stopWhenDone();
+        const int titleLeft = titleNoticeLeft();
         // The window system's wait does not wake for a controller plugged in: look now and
-        // then while controllers are on.
-        const int wakeAfter = bellLeft > 0       ? bellLeft
-                              : gamepadsStarted_ ? gamepadLookMilliseconds
-                                                 : 0;
+        // then while controllers are on. It wakes too when the bell or a notice in the title
+        // bar is to end.
+        int wakeAfter = gamepadsStarted_ ? gamepadLookMilliseconds : 0;
+        for (const int left : {bellLeft, titleLeft}) {
+            if (left > 0 && (wakeAfter == 0 || left < wakeAfter)) {
+                wakeAfter = left;
+            }
+        }
         if (wakeAfter > 0) {
             if (SDL_WaitEventTimeout(&event, wakeAfter) == 0) {
                 continue;

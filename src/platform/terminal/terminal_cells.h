@@ -16,8 +16,9 @@ namespace quarlow {
 // only ASCII can be shown; white on black.
 enum class CellKind { Braille, HalfBlock, Ascii };
 
-// Which kind a terminal can show: ASCII where the locale (LC_ALL, LC_CTYPE or LANG, in that
-// order) is not UTF-8, half blocks on the Linux text console (TERM=linux), braille otherwise.
+// Which kind a terminal can show: ASCII where the locale is not UTF-8 (localeUsesUtf8 of
+// LC_ALL, LC_CTYPE and LANG), half blocks on the Linux text console (TERM=linux), braille
+// otherwise.
 CellKind cellKindFor(const char* term, const char* lcAll, const char* lcCtype, const char* lang);
 
 // Where the picture stands: at the 4:3 picture aspect for cells of cellWidth x cellHeight

@@ -80,17 +80,6 @@ TEST(WebKeys, FullScreenKeysAndSystemKeysNeverReachTheGame) {
     EXPECT_FALSE(system.toggleFullScreen);
 }
 
-TEST(WebKeys, TypedCodeOfUtf8Text) {
-    EXPECT_EQ(webTypedCode("a"), 'a');
-    EXPECT_EQ(webTypedCode("\xC2\xA0"), 0xA0);
-    EXPECT_EQ(webTypedCode("\xC3\xBF"), 0xFF);
-    EXPECT_EQ(webTypedCode("\xC4\x80"), 0);  // U+0100
-    EXPECT_EQ(webTypedCode("\xE2\x82\xAC"), 0);
-    EXPECT_EQ(webTypedCode("ab"), 0);
-    EXPECT_EQ(webTypedCode(""), 0);
-    EXPECT_EQ(webTypedCode("\xC3"), 0);
-}
-
 }  // namespace
 
 }  // namespace quarlow
