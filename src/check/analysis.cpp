@@ -17,14 +17,16 @@ Analysis analyse(CheckedFile& file) {
     LineStructureCheck lines;
     RecordCheck records;
     file.last = file.header;
+    file.lookups.onItem(file.header);
+    MazeItem item;  // one for every item, so that its text is allocated once
     while (!mazeFileAtEnd(file.maze)) {
-        MazeItem item;
         try {
             item = readMazeItem(file.maze);
         } catch (const Failure& failure) {
             if (failure.kind != FailureKind::InputPastEnd) {
                 throw;
             }
+            file.lookups.onBlanksAtEnd();
             std::uint64_t at = findByte(file, file.last.end, file.dataEnd, " ");
             report(file, at, ReportKind::Error,
                    std::string("blanks after the last line end: the lookup of a cell without a "
@@ -33,6 +35,7 @@ Analysis analyse(CheckedFile& file) {
                    "delete the blanks");
             break;
         }
+        file.lookups.onItem(item);
         lines.onItem(file, item);
         records.onItem(file, item, lines);
     }

@@ -14,7 +14,10 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
     std::vector<std::string> keys;
     more = 0;
     std::string key;
-    for (std::uint64_t at = from + 1; at < to; ++at) {
+    // A line begins only behind a line end.
+    for (std::uint64_t end = findByte(file, from, to, "\r\n"); end + 1 < to;
+         end = findByte(file, end + 1, to, "\r\n")) {
+        std::uint64_t at = end + 1;
         if (beginsLine(file, at) && rawKeyAt(file, at, key)) {
             if (keys.size() < cellsNamed) {
                 keys.push_back(key);
@@ -30,8 +33,9 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
 
 void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std::uint64_t quoteFrom,
                                        std::uint64_t quoteTo) {
-    for (std::uint64_t at = scannedTo; at < to; ++at) {
-        if (byteAt(file, at) != lineFeed || (at > 0 && byteAt(file, at - 1) == carriageReturn) ||
+    for (std::uint64_t at = findByte(file, scannedTo, to, "\n"); at < to;
+         at = findByte(file, at + 1, to, "\n")) {
+        if ((at > 0 && byteAt(file, at - 1) == carriageReturn) ||
             (at > quoteFrom && at < quoteTo)) {
             continue;
         }
