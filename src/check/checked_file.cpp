@@ -154,6 +154,10 @@ bool beginsWithCellKey(std::string_view text) {
            text[3] == ':';
 }
 
+int keyCell(std::string_view text) {
+    return (text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0');
+}
+
 std::string threeDigits(int cell) {
     std::string digits = std::to_string(cell);
     return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;

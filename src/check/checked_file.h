@@ -39,6 +39,8 @@ inline constexpr std::size_t cellsNamed = 8;
 bool isDigit(char c);
 // An item that the lookup of a cell of a well-formed maze can find: three digits and ":".
 bool beginsWithCellKey(std::string_view text);
+// The cell number of a text that begins with a cell key.
+int keyCell(std::string_view text);
 // A cell number as its key's three digits.
 std::string threeDigits(int cell);
 // The text of a list of cells for a message: "cell 006", "cells 006 and 007", ...; beyond
@@ -85,7 +87,8 @@ struct CheckedFile {
     std::unique_ptr<char[]> block;
     std::uint64_t blockStart = 0;
     std::uint64_t blockFill = 0;
-    // The first item (the header) and, once all are read, the last one.
+    // The first item (the header) and, once all are read, the last one (the header when it is
+    // the only one).
     MazeItem header;
     MazeItem last;
     // What the game's lookups find, once the items are all read.

@@ -33,8 +33,14 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
 
 void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std::uint64_t quoteFrom,
                                        std::uint64_t quoteTo) {
-    for (std::uint64_t at = findByte(file, scannedTo, to, "\n"); at < to;
-         at = findByte(file, at + 1, to, "\n")) {
+    // The next line feed is searched for beyond `to`, up to the end of the file, so that items
+    // without one cost no search of their own.
+    if (!nextLineFeedFound || nextLineFeed < scannedTo) {
+        nextLineFeed = findByte(file, scannedTo, file.size, "\n");
+        nextLineFeedFound = true;
+    }
+    for (; nextLineFeed < to; nextLineFeed = findByte(file, nextLineFeed + 1, file.size, "\n")) {
+        std::uint64_t at = nextLineFeed;
         if ((at > 0 && byteAt(file, at - 1) == carriageReturn) ||
             (at > quoteFrom && at < quoteTo)) {
             continue;

@@ -32,7 +32,6 @@ int keyPlace(std::string_view text) {
 }  // namespace
 
 void LookupAnswers::onItem(const MazeItem& item) {
-    last = item;
     // The lookup compares the item's first four characters only when it has four.
     int place = item.length >= 4 ? keyPlace(item.text) : -1;
     if (place >= 0 && !first[static_cast<std::size_t>(place)]) {
@@ -40,8 +39,9 @@ void LookupAnswers::onItem(const MazeItem& item) {
     }
 }
 
-void LookupAnswers::onBlanksAtEnd() {
-    endsInBlanks = true;
+void LookupAnswers::onEnd(const MazeItem& lastItem, bool blanksAtEnd) {
+    last = lastItem;
+    endsInBlanks = blanksAtEnd;
 }
 
 const MazeItem& LookupAnswers::findCellItem(CellId cell) const {

@@ -17,8 +17,9 @@ namespace quarlow {
 struct LookupAnswers {
     // Takes the next item of the pass, the header first.
     void onItem(const MazeItem& item);
-    // The pass ended at a read that found only blanks before the end of the data.
-    void onBlanksAtEnd();
+    // Takes the last item of the pass, and whether the pass ended at a read that found only
+    // blanks before the end of the data.
+    void onEnd(const MazeItem& lastItem, bool blanksAtEnd);
 
     // What the game's findCellItem gives for `cell` after the pass: the same item, or the same
     // failure ("No key for the cell", "Input past end").

@@ -131,7 +131,6 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
     bool endsInComma = item.end > item.begin && byteAt(file, item.end - 1) == commaByte;
     bool followsComma = previousEndsInComma;
     previousEndsInComma = endsInComma;
-    file.last = item;
     if (!beginsWithCellKey(text)) {
         std::size_t digits = 0;
         while (digits < text.size() && digits < 6 && isDigit(text[digits])) {
@@ -165,7 +164,7 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
         return;
     }
     std::string key = text.substr(0, 3);
-    int cell = std::stoi(key);
+    int cell = keyCell(text);
     if (endsInComma && !countedOnly(file, ReportKind::Warning)) {
         report(file, item.end - 1, ReportKind::Warning,
                "a comma cuts the record of cell " + key + " at column " +
