@@ -42,6 +42,16 @@ export function serve(folder, port = 0) {
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-    const server = await serve(process.argv[2], Number(process.argv[3] ?? 8080));
-    process.stdout.write(`http://127.0.0.1:${server.address().port}/\n`);
+    const port = Number(process.argv[3] ?? 8080);
+    try {
+        const server = await serve(process.argv[2], port);
+        process.stdout.write(`http://127.0.0.1:${server.address().port}/\n`);
+    } catch (error) {
+        const reason =
+            error.code === 'EADDRINUSE' ? `port ${port} is taken; choose another (0 picks a free one)`
+            : error.code === 'EACCES' ? `port ${port} needs privileges; choose one above 1023`
+            : error.message;
+        process.stderr.write(`scripts/web: cannot serve on 127.0.0.1:${port}: ${reason}\n`);
+        process.exit(1);
+    }
 }

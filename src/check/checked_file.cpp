@@ -178,21 +178,6 @@ std::string cellList(const std::vector<std::string>& keys, std::uint64_t moreKey
     return text;
 }
 
-std::string shown(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 32 && c < 127) {
-            out += static_cast<char>(c);
-        } else {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 CheckedFile openCheckedFile(const std::string& path) {
     CheckedFile file;
     file.maze = openMazeFile(path);

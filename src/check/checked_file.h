@@ -46,8 +46,6 @@ std::string threeDigits(int cell);
 // The text of a list of cells for a message: "cell 006", "cells 006 and 007", ...; beyond
 // cellsNamed the rest are counted ("and 5 more").
 std::string cellList(const std::vector<std::string>& keys, std::uint64_t moreKeys = 0);
-// A text as a message quotes it: printable bytes as they are, others as \xNN.
-std::string shown(std::string_view text);
 
 // A report before its position is turned into a line and a column.
 struct PendingReport {

@@ -1,6 +1,7 @@
 #include "check/header_check.h"
 
 #include "failure/failure.h"
+#include "files/shown_bytes.h"
 
 namespace quarlow {
 
@@ -75,7 +76,7 @@ bool checkHeader(CheckedFile& file) {
                "delete the empty line");
     } else {
         report(file, textStart(file, header), ReportKind::Error,
-               "the first item is \"" + shown(header.text) +
+               "the first item is \"" + shownBytes(header.text) +
                    (header.length > header.text.size() ? "..." : "") + "\", not \"[MAZE]\"" +
                    refused,
                headerFix);

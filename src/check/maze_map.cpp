@@ -163,7 +163,9 @@ std::string mazeMapSvg(const MazeCheck& check, const std::string& title, bool dr
             at = static_cast<std::size_t>(next);
             int cell = targetOf(check.exploration.states[at].cell);
             if (map.spots.count(cell)) {
-                points += " " + centre(cell);
+                // Appended apart: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + a temporary.
+                points += ' ';
+                points += centre(cell);
             }
         }
         path = "<polyline points=\"" + points +

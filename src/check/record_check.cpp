@@ -5,6 +5,7 @@
 #include "check/record_shape.h"
 
 #include "failure/failure.h"
+#include "files/shown_bytes.h"
 #include "maze/cell_lookup.h"
 #include "maze/field_value.h"
 
@@ -43,7 +44,7 @@ std::string fieldShown(const MazeItem& item, int field) {
     while (!text.empty() && text.front() == ' ') {
         text.erase(0, 1);
     }
-    return shown(text);
+    return shownBytes(text);
 }
 
 std::string standInFor(CheckedFile& file, CellId cell) {
@@ -59,7 +60,7 @@ std::string standInFor(CheckedFile& file, CellId cell) {
         } else if (item.begin == file.header.begin) {
             read = "the header (" + line + "), walls on every side";
         } else {
-            read = "the item \"" + shown(item.text) +
+            read = "the item \"" + shownBytes(item.text) +
                    (item.length > item.text.size() ? "..." : "") + "\" (" + line + ")";
         }
     } catch (const Failure& failure) {

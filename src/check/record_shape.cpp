@@ -6,6 +6,7 @@
 
 #include "check/checked_file.h"
 #include "failure/failure.h"
+#include "files/shown_bytes.h"
 #include "maze/cell_lookup.h"
 #include "maze/field_value.h"
 
@@ -129,14 +130,15 @@ ShapeFinding describeShapeBreak(const std::string& key, const std::string& text,
         int before = fieldAt(column - 1);
         finding.message = std::string("a single blank belongs here, after the ") +
                           (before < 0 ? "key" : fieldNames[static_cast<std::size_t>(before)]) +
-                          ", but \"" + shown(text.substr(static_cast<std::size_t>(column - 1), 1)) +
+                          ", but \"" +
+                          shownBytes(text.substr(static_cast<std::size_t>(column - 1), 1)) +
                           "\" stands there, so the fields after it are read out of place";
     } else {
         const FieldColumns& at = recordFieldColumns[static_cast<std::size_t>(field)];
         finding.column = at.column;
         std::string_view read = fieldText(text, at.column, at.width);
         finding.message = std::string("the ") + fieldNames[static_cast<std::size_t>(field)] +
-                          " reads \"" + shown(read) + "\" where " +
+                          " reads \"" + shownBytes(read) + "\" where " +
                           (at.width == 1 ? "a digit belongs" : "three digits belong") +
                           ", so the game reads " + valueSaid(read, field) + " there";
     }

@@ -1,7 +1,6 @@
 #include "view/corridor_view.h"
 
 #include "maze/cell_lookup.h"
-#include "view/view_piece.h"
 
 namespace quarlow {
 
@@ -9,64 +8,87 @@ namespace {
 
 using enum ViewPieceKind;
 
+// The pieces of the view being walked, each drawn as it is found when the walk draws: a
+// lookup that fails further on leaves the nearer cells on the screen.
+struct Walk {
+    std::vector<ViewPiece>& pieces;
+    bool draw;
+    void add(float depth, ViewPieceKind kind) {
+        pieces.push_back({depth, kind});
+        if (draw) {
+            drawViewPiece(pieces.back());
+        }
+    }
+};
+
 // A door or the exit in one of the cell's walls: the far wall is the facing itself, the left
 // wall one turn to the left (facing + 1) and the right wall one turn to the right (facing - 1),
 // computed without wrapping; the wrap of 4 to 1 and of 1 to 4 is tested on its own, and a side
-// of 0 (no door) never counts as the right wall. The wall behind draws nothing.
-void drawDoorway(float side, float f, float depth) {
+// of 0 (no door) never counts as the right wall. The wall behind shows nothing.
+void addDoorway(Walk& walk, float side, float f, float depth) {
     if (side == f) {
-        drawViewPiece(depth, DoorwayAhead);
+        walk.add(depth, DoorwayAhead);
     }
     if (side == f + 1) {
-        drawViewPiece(depth, DoorwayLeft);
+        walk.add(depth, DoorwayLeft);
     }
     if (side == 1 && f == 4) {
-        drawViewPiece(depth, DoorwayLeft);
+        walk.add(depth, DoorwayLeft);
     }
     if (side == f - 1 && side != 0) {
-        drawViewPiece(depth, DoorwayRight);
+        walk.add(depth, DoorwayRight);
     }
     if (side == 4 && f == 1) {
-        drawViewPiece(depth, DoorwayRight);
+        walk.add(depth, DoorwayRight);
     }
 }
 
-void drawCellPieces(const CellRecord& record, const RelativeLinks& links, Facing facing,
-                    float depth) {
+void addCellPieces(Walk& walk, const CellRecord& record, const RelativeLinks& links, Facing facing,
+                   float depth) {
     const float f = facing;
     // The frame and the player's own cell, once per view.
     if (depth == 1) {
-        drawViewPiece(1, Corridor);
+        walk.add(1, Corridor);
     }
     // The corridor carried on to the far end of the next cell.
     if (links.ahead != 0) {
-        drawViewPiece(depth + 1, Corridor);
+        walk.add(depth + 1, Corridor);
     }
     if (links.left != 0) {
-        drawViewPiece(depth, LeftOpening);
+        walk.add(depth, LeftOpening);
     }
     if (links.right != 0) {
-        drawViewPiece(depth, RightOpening);
+        walk.add(depth, RightOpening);
     }
-    drawDoorway(record.doorSide, f, depth);
-    drawDoorway(record.exitSide, f, depth);
+    addDoorway(walk, record.doorSide, f, depth);
+    addDoorway(walk, record.exitSide, f, depth);
+}
+
+CorridorView walkView(MazeFile& maze, CellId currentCell, Facing facing, bool draw) {
+    CorridorView view;
+    Walk walk{view.pieces, draw};
+    float depth = 1;
+    CellId walkCell = currentCell;
+    RelativeLinks links;
+    do {
+        view.deepestCell = lookupCell(maze, walkCell);
+        links = relativeLinks(view.deepestCell, facing);
+        addCellPieces(walk, view.deepestCell, links, facing, depth);
+        walkCell = links.ahead;
+        depth += 1;
+    } while (links.ahead != 0 && depth < 5);
+    view.viewDepth = depth - 1;
+    return view;
 }
 
 }  // namespace
 
+CorridorView walkCorridor(MazeFile& maze, CellId currentCell, Facing facing) {
+    return walkView(maze, currentCell, facing, false);
+}
+
 CorridorView drawCorridorView(MazeFile& maze, CellId currentCell, Facing facing) {
-    float depth = 1;
-    CellId walkCell = currentCell;
-    CellRecord record;
-    RelativeLinks links;
-    do {
-        record = lookupCell(maze, walkCell);
-        links = relativeLinks(record, facing);
-        drawCellPieces(record, links, facing, depth);
-        walkCell = links.ahead;
-        depth += 1;
-    } while (links.ahead != 0 && depth < 5);
-    return {depth - 1, record};
+    return walkView(maze, currentCell, facing, true);
 }
 
 }  // namespace quarlow

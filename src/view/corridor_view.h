@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "maze/cell_record.h"
 #include "maze/maze_file.h"
+#include "view/view_piece.h"
 
 namespace quarlow {
 
@@ -9,10 +12,17 @@ namespace quarlow {
 struct CorridorView {
     float viewDepth = 1;     // cells visited, 1..4; 1 exactly when the cell ahead is a wall
     CellRecord deepestCell;  // the record of the deepest visited cell
+    // Every piece the view is made of, in drawing order, a piece drawn twice listed twice:
+    // the picture draws exactly these and the words say exactly these (describeView).
+    std::vector<ViewPiece> pieces;
 };
 
-// Draws the view from `currentCell` looking `facing` onto a cleared screen: up to four cells
-// along the `ahead` links, one lookup per visited cell.
+// The view from `currentCell` looking `facing`, without drawing it: up to four cells along
+// the `ahead` links, one lookup per visited cell.
+CorridorView walkCorridor(MazeFile& maze, CellId currentCell, Facing facing);
+
+// The same walk, drawn onto a cleared screen piece by piece in the order of `pieces`, each
+// piece as soon as the walk finds it.
 CorridorView drawCorridorView(MazeFile& maze, CellId currentCell, Facing facing);
 
 }  // namespace quarlow

@@ -12,6 +12,13 @@ enum class ViewPieceKind {
     DoorwayRight = 6,
 };
 
+// One piece of a view: its kind in the cell at `depth`.
+struct ViewPiece {
+    float depth = 1;
+    ViewPieceKind kind = ViewPieceKind::Corridor;
+    friend bool operator==(const ViewPiece&, const ViewPiece&) = default;
+};
+
 // The fixed rectangle the view is drawn in, the near end of the player's own cell: corners
 // (45, 0) and (275, 199), centre line x 160.
 struct ViewFrame {
@@ -40,6 +47,9 @@ DepthInsets depthInsets(float depth);
 void drawViewPiece(float depth, float kind);
 inline void drawViewPiece(float depth, ViewPieceKind kind) {
     drawViewPiece(depth, static_cast<float>(kind));
+}
+inline void drawViewPiece(ViewPiece piece) {
+    drawViewPiece(piece.depth, piece.kind);
 }
 
 }  // namespace quarlow

@@ -88,16 +88,27 @@ cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the kept file changed"
 cmp -s "$work/c.qrl" "$work/keep.qrl" || fail "--force did not replace the file"
 [ -z "$(find "$work" -name '.*.qrl.*')" ] || fail "a temporary file was left behind"
 
-# A symbolic link stays a link, the file it leads to gets the maze; a pipe is written into,
-# never replaced.
+# --force: a replaced file keeps its permissions; a symbolic link stays a link and the file it
+# leads to gets the maze, even one that leads nowhere yet; a FIFO or a device is refused with a
+# message and left alone, and the generator never waits on it.
+chmod 600 "$work/keep.qrl"
 ln -s keep.qrl "$work/link.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
 [ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
+[ "$(stat -c %a "$work/keep.qrl")" = 600 ] || fail "mode $(stat -c %a "$work/keep.qrl"), not 600"
+mkdir "$work/dots"
+ln -s dots/later.qrl "$work/dangling.qrl"
+"$generate" --size 9x7 --seed 42 --output "$work/dangling.qrl" --force
+[ -L "$work/dangling.qrl" ] && cmp -s "$work/a.qrl" "$work/dots/later.qrl" ||
+    fail "the dangling link was replaced, not followed"
 mkfifo "$work/pipe"
-timeout 20 cat "$work/pipe" >"$work/piped.qrl" &
-"$generate" --size 9x7 --seed 42 --output "$work/pipe" --force
-wait
-[ -p "$work/pipe" ] && cmp -s "$work/a.qrl" "$work/piped.qrl" || fail "the pipe was replaced"
+for special in "$work/pipe" /dev/null; do
+    status=0
+    timeout 20 "$generate" --size 3x3 --output "$special" --force 2>"$work/err" || status=$?
+    [ "$status" -eq 1 ] && grep -q "cannot write $special: not a regular file" "$work/err" ||
+        fail "--force onto $special: status $status, $(cat "$work/err")"
+done
+[ -p "$work/pipe" ] || fail "the pipe was replaced"
 
 # Output that is lost is a failure with a message.
 status=0; "$generate" --size 3x3 >/dev/full 2>"$work/err" || status=$?

@@ -32,7 +32,7 @@ for path in /usr/bin/quarlow /usr/bin/quarlow-check /usr/bin/quarlow-generate /u
     /usr/share/applications/org.quarlow.Quarlow.desktop \
     /usr/share/metainfo/org.quarlow.Quarlow.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/org.quarlow.Quarlow.png \
-    /usr/share/man/man6/quarlow.6 /usr/share/quarlow/MAZES/tutorial.qrl; do
+    /usr/share/man/man6/quarlow.6.gz /usr/share/quarlow/MAZES/tutorial.qrl; do
     grep -qxF "$path" <<<"$files" || fail "the package has no $path"
     [ -e "$path" ] || fail "$path not installed"
 done
@@ -40,7 +40,8 @@ done
 # The menu entry's command, with its quotes taken off, started from another folder.
 command="$(sed -n 's/^Exec="\(.*\)"$/\1/p' /usr/share/applications/org.quarlow.Quarlow.desktop)"
 [ "$command" = /usr/bin/quarlow-play ] || fail "the menu entry starts '$command'"
-tmux_ new-session -d -x 160 -y 50 -s game -c / -- "$command"
+# The player's maze folder is made in the test's own folder, not in root's home.
+tmux_ new-session -d -x 160 -y 50 -s game -c / -- env XDG_DATA_HOME="$work/data" "$command"
 wait_for_text "What maze should I load?"
 tmux_ kill-server
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/scan_codes.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace quarlow {
 namespace {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace quarlow {
@@ -222,14 +223,15 @@ protected:
 
 TEST_F(SdlSettings, TheWindowIsRememberedAsLeft) {
     platform.closeDisplay();
-    EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nfullscreen=no\nscaling=integer\n");
+    // The lines already there keep their order; a setting the file lacked is added at its end.
+    EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=integer\nfullscreen=no\n");
     pushKeyDown(SDLK_F9);
     pushKeyDown(SDLK_F11);
     pushKeyDown(SDLK_x);
     pushText("x");
     EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'x', 0}));  // F9 and F11 are the window's
     platform.closeDisplay();
-    EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nfullscreen=yes\nscaling=4:3\n");
+    EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=4:3\nfullscreen=yes\n");
 }
 
 // A controller attached while the game runs, through SDL's virtual joystick: its buttons and

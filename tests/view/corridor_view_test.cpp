@@ -18,16 +18,11 @@ MazeFile openFixture(const std::string& name) {
     return openMazeFile(std::string(QUARLOW_SOURCE_DIR) + "/tests/view/fixtures/" + name);
 }
 
-struct Piece {
-    float depth;
-    ViewPieceKind kind;
-};
-
 // The figures of these pieces drawn one after another, straight through drawViewPiece.
-std::vector<Figure> figuresOf(TracedScreen& screen, const std::vector<Piece>& pieces) {
+std::vector<Figure> figuresOf(TracedScreen& screen, const std::vector<ViewPiece>& pieces) {
     screen.clear();
-    for (Piece piece : pieces) {
-        drawViewPiece(piece.depth, piece.kind);
+    for (ViewPiece piece : pieces) {
+        drawViewPiece(piece);
     }
     std::vector<Figure> figures = screen.figures;
     screen.clear();
@@ -39,7 +34,7 @@ struct WalkCase {
     const char* maze;
     CellId cell;
     Facing facing;
-    std::vector<Piece> pieces;
+    std::vector<ViewPiece> pieces;
     float viewDepth;
     CellRecord deepestCell;
 };
@@ -144,8 +139,16 @@ TEST(CorridorView, WalksDrawEachVisitedCellsPiecesInOrder) {
         const std::vector<Figure> expected = figuresOf(screen, walk.pieces);
         CorridorView view = drawCorridorView(maze, walk.cell, walk.facing);
         EXPECT_EQ(screen.figures, expected);
+        EXPECT_EQ(view.pieces, walk.pieces);
         EXPECT_EQ(view.viewDepth, walk.viewDepth);
         EXPECT_EQ(view.deepestCell, walk.deepestCell);
+        // Walked without drawing: the same view, and nothing on the screen.
+        screen.clear();
+        CorridorView walked = walkCorridor(maze, walk.cell, walk.facing);
+        EXPECT_TRUE(screen.figures.empty());
+        EXPECT_EQ(walked.pieces, walk.pieces);
+        EXPECT_EQ(walked.viewDepth, walk.viewDepth);
+        EXPECT_EQ(walked.deepestCell, walk.deepestCell);
     }
 }
 
@@ -160,7 +163,7 @@ TEST(CorridorView, DoorsAndExitsStandInTheWallTheFacingMakesOfTheirSide) {
     TracedScreen screen;
     MazeFile maze = openFixture("walks.qrl");
     for (const Sides& sides : facings) {
-        const std::vector<std::pair<int, std::vector<Piece>>> walls = {
+        const std::vector<std::pair<int, std::vector<ViewPiece>>> walls = {
             {sides.ahead, {{1, Corridor}, {1, DoorwayAhead}}},
             {sides.left, {{1, Corridor}, {1, DoorwayLeft}}},
             {sides.right, {{1, Corridor}, {1, DoorwayRight}}},

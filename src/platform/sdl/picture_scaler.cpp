@@ -123,4 +123,24 @@ std::vector<SDL_Rect> PictureScaler::drawChanged(std::span<const std::uint8_t> s
     return drawnRows;
 }
 
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling) {
+    if (scaling == PictureScaling::Aspect) {
+        return sdlPictureRect(outputWidth, outputHeight);
+    }
+    const int times = std::max(1, std::min(outputWidth / screenWidth, outputHeight / screenHeight));
+    return {(outputWidth - screenWidth * times) / 2, (outputHeight - screenHeight * times) / 2,
+            screenWidth * times, screenHeight * times};
+}
+
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight) {
+    int width = outputWidth;
+    int height = outputHeight;
+    if (outputWidth * 3 <= outputHeight * 4) {
+        height = (outputWidth * 3 + 2) / 4;
+    } else {
+        width = (outputHeight * 4 + 1) / 3;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
 }  // namespace quarlow

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "platform/sdl/settings.h"
 
 namespace quarlow {
 
@@ -20,6 +21,13 @@ struct PixelTarget {
     int height = 0;
     int bytesPerPixel = 4;
 };
+
+// Where the 320 x 200 picture goes in a drawable area of this many pixels, centred. Aspect:
+// the largest rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide),
+// which the first form gives. Integer: the largest whole multiple of 320 x 200 that fits, at
+// least 1.
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
+SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling);
 
 // Draws the 320 x 200 screen enlarged into the rectangle `picture` of a target, by nearest
 // neighbour: a target pixel shows the screen pixel under its centre, as a texture drawn with

@@ -129,7 +129,8 @@ SavedScreenshot saveScreenshot(std::span<const std::uint8_t> screen, int width) 
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
     for (int number = 1; number < 1000; ++number) {
-        const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
+        const std::string suffix =
+            number == 1 ? "" : std::string("-").append(std::to_string(number));
         const std::filesystem::path file =
             folder / ("quarlow-" + std::string(stamp) + suffix + ".png");
         if (writeScreenshotPng(file, picture, width, width * 3 / 4)) {

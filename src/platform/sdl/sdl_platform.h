@@ -14,38 +14,12 @@
 #include "console/screen.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/present_path.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/window_bell.h"
 #include "platform/sdl/window_presenter.h"
 
 namespace quarlow {
-
-// The events one key-down of the window gives the console, from the key as the keyboard layout
-// names it, the modifiers held (SDL_Keymod bits) and the text the layout typed with it (empty
-// when it typed none). Always at least one key-down; a text of several characters (from an
-// input method) gives one more key-down for each further character.
-std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modifiers,
-                                            std::string_view typedText);
-
-// Alt+Enter and F11 switch between the window and desktop full screen; they belong to the
-// window and never reach the game.
-bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers);
-
-// The window's own conveniences, on keys that neither the game nor its line editor uses:
-// F9 switches the picture between 4:3 and square pixels, F12 writes a screenshot. Game: the
-// key is the game's.
-enum class WindowKey { Game, FullScreen, Scaling, Screenshot };
-WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers);
-
-// The character codes of a UTF-8 text, one per character that has a code 1 to 255; other
-// characters give none.
-std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
-
-// Where the 320 x 200 picture goes in a drawable area of this many pixels, centred. Aspect:
-// the largest rectangle of 4:3 shape that fits (each screen pixel 1.2 times as tall as wide),
-// which the first form gives. Integer: the largest whole multiple of 320 x 200 that fits, at
-// least 1.
-SDL_Rect sdlPictureRect(int outputWidth, int outputHeight);
-SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling);
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
 // waiting for a key uses next to no CPU: the wait wakes twice a second to look for a game
@@ -90,16 +64,11 @@ private:
     void enterRememberedFullScreen();
     void rememberWindow();
     void takeWindowKey(WindowKey key);
-    // Shuts sound down once the tone has played out; the milliseconds until then, 0 when no
-    // tone is sounding.
-    int stopBellWhenDone();
 
     SDL_Window* window_ = nullptr;
     std::optional<PresentPath> presentSetting_;
     WindowPresenter presenter_;
-    SDL_AudioDeviceID audio_ = 0;
-    bool audioUnavailable_ = false;
-    std::uint64_t bellEndsAt_ = 0;  // SDL ticks after which the bell's device may be closed
+    WindowBell bell_;
     bool quitSeen_ = false;
     std::deque<PlatformEvent> queued_;
     bool fullScreenAtStart_ = false;

@@ -1,15 +1,14 @@
 #include "platform/sdl/settings.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <array>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "files/shown_bytes.h"
+#include "files/small_file.h"
+#include "files/whole_file.h"
 #include "platform/shared/write_all.h"
 
 namespace quarlow {
@@ -19,58 +18,137 @@ namespace {
 constexpr int largestSize = 16384;
 constexpr int farthestPosition = 32767;
 
-// A whole number of `text`, between `low` and `high`.
-std::optional<int> numberOf(std::string_view text, int low, int high) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
+enum class PairReading { Taken, NotAPair, OutOfRange };
 
-// Two numbers separated by `separator`.
-std::optional<std::pair<int, int>> pairOf(std::string_view text, char separator, int low,
-                                          int high) {
+// Two whole numbers separated by `separator`, each between `low` and `high`.
+PairReading pairOf(std::string_view text, char separator, int low, int high,
+                   std::pair<int, int>& pair) {
     const std::size_t at = text.find(separator);
     if (at == std::string_view::npos) {
-        return std::nullopt;
+        return PairReading::NotAPair;
     }
-    auto first = numberOf(text.substr(0, at), low, high);
-    auto second = numberOf(text.substr(at + 1), low, high);
-    if (!first || !second) {
-        return std::nullopt;
+    long long first = 0;
+    long long second = 0;
+    const char* middle = text.data() + at;
+    const char* end = text.data() + text.size();
+    auto [firstEnd, firstError] = std::from_chars(text.data(), middle, first);
+    auto [secondEnd, secondError] = std::from_chars(middle + 1, end, second);
+    const auto whole = [](std::errc error, const char* stop, const char* wanted) {
+        return (error == std::errc() || error == std::errc::result_out_of_range) && stop == wanted;
+    };
+    if (!whole(firstError, firstEnd, middle) || !whole(secondError, secondEnd, end)) {
+        return PairReading::NotAPair;
     }
-    return std::pair{*first, *second};
+    if (firstError != std::errc() || secondError != std::errc() || first < low || first > high ||
+        second < low || second > high) {
+        return PairReading::OutOfRange;
+    }
+    pair = {static_cast<int>(first), static_cast<int>(second)};
+    return PairReading::Taken;
 }
 
-// Takes one "name=value" into `settings`; false when the value is not one the name allows.
-bool take(std::string_view name, std::string_view value, WindowSettings& settings) {
-    if (name == "size") {
-        auto size = pairOf(value, 'x', 1, largestSize);
-        if (size) {
-            settings.width = size->first;
-            settings.height = size->second;
+// What is wrong with a pair's value, for a warning; "" when it was taken.
+std::string pairProblem(PairReading reading, const char* form, const char* range) {
+    switch (reading) {
+        case PairReading::Taken:
+            return "";
+        case PairReading::NotAPair:
+            return std::string("is not ") + form;
+        case PairReading::OutOfRange:
+            break;
+    }
+    return std::string("is out of range: ") + range;
+}
+
+// A setting the game knows: its name, how a value is taken into the settings (giving what is
+// wrong with it, for a warning, "" when nothing is), and how the settings write it (nothing:
+// the setting has no line).
+struct Setting {
+    const char* name;
+    std::string (*take)(std::string_view value, WindowSettings& settings);
+    std::optional<std::string> (*write)(const WindowSettings& settings);
+};
+
+const std::array<Setting, 4> settingsKnown = {{
+    {"size",
+     [](std::string_view value, WindowSettings& settings) {
+         std::pair<int, int> size;
+         const PairReading reading = pairOf(value, 'x', 1, largestSize, size);
+         if (reading == PairReading::Taken) {
+             std::tie(settings.width, settings.height) = size;
+         }
+         return pairProblem(reading, "WIDTHxHEIGHT", "each side from 1 to 16384");
+     },
+     [](const WindowSettings& settings) -> std::optional<std::string> {
+         return std::to_string(settings.width) + "x" + std::to_string(settings.height);
+     }},
+    {"position",
+     [](std::string_view value, WindowSettings& settings) {
+         std::pair<int, int> position;
+         const PairReading reading =
+             pairOf(value, ',', -farthestPosition, farthestPosition, position);
+         if (reading == PairReading::Taken) {
+             std::tie(settings.x, settings.y) = position;
+         }
+         return pairProblem(reading, "X,Y", "each from -32767 to 32767");
+     },
+     [](const WindowSettings& settings) -> std::optional<std::string> {
+         if (!settings.x || !settings.y) {
+             return std::nullopt;
+         }
+         return std::to_string(*settings.x) + "," + std::to_string(*settings.y);
+     }},
+    {"fullscreen",
+     [](std::string_view value, WindowSettings& settings) {
+         settings.fullScreen = value == "yes";
+         return std::string(value == "yes" || value == "no" ? "" : "is neither yes nor no");
+     },
+     [](const WindowSettings& settings) -> std::optional<std::string> {
+         return settings.fullScreen ? "yes" : "no";
+     }},
+    {"scaling",
+     [](std::string_view value, WindowSettings& settings) {
+         settings.scaling = value == "integer" ? PictureScaling::Integer : PictureScaling::Aspect;
+         return std::string(value == "integer" || value == "4:3" ? ""
+                                                                 : "is neither 4:3 nor integer");
+     },
+     [](const WindowSettings& settings) -> std::optional<std::string> {
+         return settings.scaling == PictureScaling::Integer ? "integer" : "4:3";
+     }},
+}};
+
+const Setting* settingNamed(std::string_view name) {
+    for (const Setting& setting : settingsKnown) {
+        if (name == setting.name) {
+            return &setting;
         }
-        return size.has_value();
     }
-    if (name == "position") {
-        auto position = pairOf(value, ',', -farthestPosition, farthestPosition);
-        if (position) {
-            settings.x = position->first;
-            settings.y = position->second;
-        }
-        return position.has_value();
+    return nullptr;
+}
+
+// One line of a settings text: what it says, without its line end.
+struct SettingsLine {
+    std::string_view body;
+    std::string_view end;  // "\n", "\r\n", "\r" or "" (the last line without one)
+};
+
+SettingsLine lineAt(std::string_view& text) {
+    const std::size_t feed = text.find('\n');
+    std::string_view whole =
+        text.substr(0, feed == std::string_view::npos ? text.size() : feed + 1);
+    text.remove_prefix(whole.size());
+    std::size_t bodyLength = whole.size();
+    if (bodyLength > 0 && whole[bodyLength - 1] == '\n') {
+        --bodyLength;
     }
-    if (name == "fullscreen") {
-        settings.fullScreen = value == "yes";
-        return value == "yes" || value == "no";
+    if (bodyLength > 0 && whole[bodyLength - 1] == '\r') {
+        --bodyLength;
     }
-    if (name == "scaling") {
-        settings.scaling = value == "integer" ? PictureScaling::Integer : PictureScaling::Aspect;
-        return value == "integer" || value == "4:3";
-    }
-    return true;
+    return {whole.substr(0, bodyLength), whole.substr(bodyLength)};
+}
+
+bool isSettingLine(std::string_view body) {
+    return !body.empty() && body.front() != '#';
 }
 
 void warn(const std::string& text) {
@@ -81,40 +159,73 @@ void warn(const std::string& text) {
 
 SettingsReading parseWindowSettings(std::string_view text) {
     SettingsReading reading;
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        std::string_view line = text.substr(0, text.find('\n'));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.empty() || line.front() == '#') {
+    for (int number = 1; !text.empty(); ++number) {
+        const std::string_view line = lineAt(text).body;
+        if (!isSettingLine(line)) {
             continue;
         }
-        const std::size_t equals = line.find('=');
         const std::string where = "line " + std::to_string(number) + ": ";
+        const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            return {WindowSettings{}, where + "no \"=\" in \"" + std::string(line) + "\""};
+            return {WindowSettings{}, where + "no \"=\" in \"" + shownBytes(line) + "\""};
         }
-        if (!take(line.substr(0, equals), line.substr(equals + 1), reading.settings)) {
+        const Setting* setting = settingNamed(line.substr(0, equals));
+        if (setting == nullptr) {
+            continue;  // a later version's setting
+        }
+        const std::string_view value = line.substr(equals + 1);
+        if (std::string wrong = setting->take(value, reading.settings); !wrong.empty()) {
             return {WindowSettings{},
-                    where + "a value out of range in \"" + std::string(line) + "\""};
+                    where + setting->name + " \"" + shownBytes(value) + "\" " + wrong};
         }
     }
     return reading;
 }
 
-std::string formatWindowSettings(const WindowSettings& settings) {
-    std::ostringstream text;
-    text << "# The game's window as it was left; the game writes this file when it ends.\n";
-    text << "size=" << settings.width << "x" << settings.height << "\n";
-    if (settings.x && settings.y) {
-        text << "position=" << *settings.x << "," << *settings.y << "\n";
+std::string formatWindowSettings(const WindowSettings& settings, std::string_view previous) {
+    std::string text =
+        previous.empty()
+            ? "# The game's window as it was left; the game writes this file when it ends.\n"
+            : "";
+    std::array<bool, settingsKnown.size()> written{};
+    while (!previous.empty()) {
+        const SettingsLine line = lineAt(previous);
+        const std::size_t equals = line.body.find('=');
+        const Setting* setting = isSettingLine(line.body) && equals != std::string_view::npos
+                                     ? settingNamed(line.body.substr(0, equals))
+                                     : nullptr;
+        if (setting == nullptr) {
+            text.append(line.body).append(line.end);
+            continue;
+        }
+        const std::optional<std::string> value = setting->write(settings);
+        if (!value) {
+            continue;  // a setting that no longer has a value
+        }
+        written[static_cast<std::size_t>(setting - settingsKnown.data())] = true;
+        // A line that says the value already is kept as the player wrote it.
+        WindowSettings told = settings;
+        setting->take(line.body.substr(equals + 1), told);
+        if (setting->write(told) == value) {
+            text.append(line.body).append(line.end);
+        } else {
+            text.append(setting->name)
+                .append("=")
+                .append(*value)
+                .append(line.end.empty() ? "\n" : line.end);
+        }
     }
-    text << "fullscreen=" << (settings.fullScreen ? "yes" : "no") << "\n";
-    text << "scaling=" << (settings.scaling == PictureScaling::Integer ? "integer" : "4:3") << "\n";
-    return text.str();
+    for (std::size_t i = 0; i < settingsKnown.size(); ++i) {
+        const std::optional<std::string> value = settingsKnown[i].write(settings);
+        if (written[i] || !value) {
+            continue;
+        }
+        if (!text.empty() && text.back() != '\n') {
+            text += '\n';
+        }
+        text.append(settingsKnown[i].name).append("=").append(*value).append("\n");
+    }
+    return text;
 }
 
 std::filesystem::path windowSettingsFile() {
@@ -135,17 +246,16 @@ WindowSettings loadWindowSettings(const std::filesystem::path& file) {
     if (file.empty()) {
         return {};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (errno != ENOENT) {
-            warn("cannot read the settings file " + file.string() + " (" + std::strerror(errno) +
-                 "); the window starts as it does the first time");
-        }
+    const SmallFile read = readSmallFile(file.string());
+    if (read.state == SmallFile::State::Missing) {
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SettingsReading reading = parseWindowSettings(text.str());
+    if (read.state == SmallFile::State::Refused) {
+        warn("cannot read the settings file " + file.string() + " (" + read.problem +
+             "); the window starts as it does the first time");
+        return {};
+    }
+    SettingsReading reading = parseWindowSettings(read.text);
     if (!reading.damage.empty()) {
         warn("the settings file " + file.string() + " is damaged (" + reading.damage +
              "); it is ignored, and replaced when the game ends");
@@ -159,21 +269,16 @@ void saveWindowSettings(const std::filesystem::path& file, const WindowSettings&
     }
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::string temporary = file.string() + ".new";
-    const std::string text = formatWindowSettings(settings);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written =
-        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const int writeError = errno;
-    if (fd >= 0 && ::close(fd) != 0) {
-        written = false;
+    // The file as it is now, so that the lines the game does not know stay in it; a damaged
+    // or unreadable one is replaced.
+    const SmallFile before = readSmallFile(file.string());
+    const bool keep =
+        before.state == SmallFile::State::Read && parseWindowSettings(before.text).damage.empty();
+    const std::string failure = writeFileWhole(
+        file.string(), formatWindowSettings(settings, keep ? before.text : ""), true);
+    if (!failure.empty()) {
+        warn("cannot keep the window's settings in " + file.string() + " (" + failure + ")");
     }
-    if (written && std::rename(temporary.c_str(), file.c_str()) == 0) {
-        return;
-    }
-    warn("cannot keep the window's settings in " + file.string() + " (" +
-         std::strerror(written ? errno : writeError) + ")");
-    ::unlink(temporary.c_str());
 }
 
 }  // namespace quarlow

@@ -26,27 +26,34 @@ struct WindowSettings {
 
 struct SettingsReading {
     WindowSettings settings;
-    // Empty when the text was read; otherwise what is wrong with it (line and reason), and
-    // `settings` holds the defaults.
+    // Empty when the text was read; otherwise what is wrong with it (the line, the setting and
+    // what it should be, its bytes quoted), and `settings` holds the defaults.
     std::string damage;
 };
 
 // Lines "name=value": size=WIDTHxHEIGHT, position=X,Y, fullscreen=yes|no,
 // scaling=4:3|integer. Blank lines and lines starting with # are skipped, and so are names
-// it does not know (a later version's settings); a line without "=", or a value out of its
-// range, is damage.
+// it does not know (a later version's settings); a line without "=", or a value its name does
+// not allow, is damage.
 SettingsReading parseWindowSettings(std::string_view text);
-std::string formatWindowSettings(const WindowSettings& settings);
+// The text of `settings`, made from `previous` (the file as it was, read without damage):
+// each line of a setting says its new value (a line that says it already is kept as it is),
+// a setting it lacks is added at the end, and every other line (comments, blank lines, a
+// later version's names) stays as it was, in its place. From an empty `previous`, a heading
+// comment and the settings.
+std::string formatWindowSettings(const WindowSettings& settings, std::string_view previous = "");
 
 // $XDG_CONFIG_HOME/quarlow/window.conf, or ~/.config/quarlow/window.conf where it is unset or
 // not an absolute path; empty when neither it nor HOME gives a folder.
 std::filesystem::path windowSettingsFile();
 
-// Reads the file: one that does not exist gives the defaults; one that cannot be read or is
-// damaged gives the defaults and a warning on standard error, never a failure.
+// Reads the file: one that does not exist gives the defaults; one that cannot be read, is not
+// a regular file, holds more than 64 KiB or is damaged gives the defaults and a warning on
+// standard error, never a failure. It never waits on the file (a FIFO is refused).
 WindowSettings loadWindowSettings(const std::filesystem::path& file);
-// Writes the file (and its folder) through a temporary file beside it that replaces the old
-// one only when complete; a warning on standard error where it cannot.
+// Writes the file (and its folder) whole or not at all, keeping the lines of the file there
+// that the game does not know; a link stays a link and its target is written. A warning on
+// standard error where it cannot.
 void saveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings);
 
 }  // namespace quarlow

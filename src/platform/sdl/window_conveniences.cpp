@@ -1,10 +1,11 @@
 // The window's conveniences around the game: opening as the player left it, remembering it,
-// the scaling choice and the screenshot key.
+// full screen, the scaling choice and the screenshot key.
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
 
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_icon.h"
@@ -37,19 +38,6 @@ bool onSomeDisplay(int x, int y) {
 }
 
 }  // namespace
-
-WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers) {
-    if (sdlTogglesFullScreen(key, modifiers)) {
-        return WindowKey::FullScreen;
-    }
-    if (key == SDLK_F9) {
-        return WindowKey::Scaling;
-    }
-    if (key == SDLK_F12) {
-        return WindowKey::Screenshot;
-    }
-    return WindowKey::Game;
-}
 
 std::string SdlPlatform::unavailableReason() const {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -97,6 +85,15 @@ void SdlPlatform::createWindow(Uint32 presentFlags) {
         SDL_FreeSurface(icon);
     }
     gamepadsStarted_ = gamepads_.start();
+}
+
+void SdlPlatform::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+        rememberWindow();
+    }
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    presenter_.redraw();
 }
 
 // Once the window has its present path: a window created full screen would show, and vanish

@@ -4,25 +4,23 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "console/screen.h"
-#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/present_path.h"
+#include "platform/sdl/screen_presenter.h"
 
 namespace quarlow {
 
-// Shows the 320 x 200 screen in a window, at 4:3 between black bars, on one present path.
+// Shows the 320 x 200 screen in a window, at 4:3 between black bars, on one present path: the
+// ScreenPresenter chosen when it opens. Keeps the screen last presented.
 class WindowPresenter {
 public:
     // The window flags that a window presented on `path` is created with, so that the
     // renderer need not create the window again.
     static Uint32 windowFlags(PresentPath path);
-
-    // Where the picture goes in a drawable area of this many pixels.
-    using PictureRect = std::function<SDL_Rect(int width, int height)>;
 
     // Starts presenting into `window`, the picture where `pictureRect` puts it; the window
     // shows nothing until the first present. The accelerated path gives way to the framebuffer
@@ -45,33 +43,15 @@ public:
     void windowChanged(Uint8 windowEvent);
     // The accelerated renderer lost its textures: they are made again.
     void recreateTextures();
+    // Lets go of the path's renderer, before the window goes.
     void close();
 
 private:
-    bool openAccelerated(bool forced);
-    bool openFramebuffer();
-    // `scale`: draw the whole picture and the bars again, not only the changed rows.
-    void presentFramebuffer(bool scale);
-    void presentAccelerated();
-
-    SDL_Window* window_ = nullptr;
-    PictureRect pictureRect_ = nullptr;
+    std::unique_ptr<ScreenPresenter> presenter_;
     PresentPath path_ = PresentPath::framebuffer;
     std::string detail_;
-    // The last presented screen, colour numbers.
     std::array<std::uint8_t, screenWidth * screenHeight> screen_{};
     bool presented_ = false;
-
-    // Framebuffer path.
-    PictureScaler scaler_;
-    SDL_Surface* surface_ = nullptr;  // the window surface last drawn whole, to see it replaced
-    int surfaceWidth_ = 0;
-    int surfaceHeight_ = 0;
-
-    // Accelerated path.
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::array<std::uint32_t, screenWidth * screenHeight> argb_{};
 };
 
 }  // namespace quarlow

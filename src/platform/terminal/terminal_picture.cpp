@@ -126,8 +126,14 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
             auto percent = [&](int shift) {
                 return std::to_string(((rgb >> shift) & 255) * 100 / 255);
             };
-            out += "#" + std::to_string(colour) + ";2;" + percent(16) + ";" + percent(8) + ";" +
-                   percent(0);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal
+            // followed by + and a temporary string.
+            out += '#';
+            out += std::to_string(colour);
+            for (const int shift : {16, 8, 0}) {
+                out += shift == 16 ? ";2;" : ";";
+                out += percent(shift);
+            }
         }
     }
     // Per colour, the sixel of each column of the band (bit r: row r has that colour), built
@@ -172,7 +178,9 @@ std::string sixelImage(std::span<const std::uint8_t> scaled, const PictureRegion
                 }
                 char sixel = static_cast<char>(63 + line[x]);
                 if (run >= 4) {
-                    out += "!" + std::to_string(run) + sixel;
+                    out += '!';
+                    out += std::to_string(run);
+                    out += sixel;
                 } else {
                     out.append(run, sixel);
                 }

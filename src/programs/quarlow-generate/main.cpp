@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/whole_file.h"
 #include "generate/maze_layout.h"
-#include "generate/output_file.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::string failure = quarlow::writeFileSafely(output, text, force);
+    std::string failure = quarlow::writeFileWhole(output, text, force);
     if (failure == quarlow::fileExists) {
         return refuse(output + " exists: give --force to replace it, or another --output");
     }

@@ -1,0 +1,131 @@
+// The window's events as the console's: keys, text, the window closing, controllers.
+#include <string>
+
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace quarlow {
+
+namespace {
+
+// How often a wait looks for controllers plugged in.
+constexpr int gamepadLookMilliseconds = 500;
+
+}  // namespace
+
+std::optional<PlatformEvent> SdlPlatform::takeQueued() {
+    if (queued_.empty()) {
+        return std::nullopt;
+    }
+    PlatformEvent event = queued_.front();
+    queued_.pop_front();
+    return event;
+}
+
+void SdlPlatform::queueEvents(std::vector<PlatformEvent> events) {
+    queued_.insert(queued_.end(), events.begin(), events.end());
+}
+
+std::optional<PlatformEvent> SdlPlatform::takeKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    const std::uint16_t modifiers = key.keysym.mod;
+    if (const WindowKey own = sdlWindowKey(code, modifiers); own != WindowKey::Game) {
+        if (key.repeat == 0 && window_ != nullptr) {
+            takeWindowKey(own);
+        }
+        return std::nullopt;
+    }
+    // The character a key types arrives as a text event right behind its key-down.
+    std::string text;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        text = next.text.text;
+    }
+    queueEvents(sdlKeyDownEvents(code, modifiers, text));
+    return takeQueued();
+}
+
+std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitSeen_ = true;
+            return PlatformEvent::quit();
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quitSeen_ = true;
+                return PlatformEvent::quit();
+            }
+            presenter_.windowChanged(event.window.event);
+            return std::nullopt;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            presenter_.recreateTextures();
+            presenter_.redraw();
+            return std::nullopt;
+        case SDL_KEYDOWN:
+            return takeKeyDown(event.key);
+        case SDL_TEXTINPUT: {
+            // Text that no key-down brought (an input method): a key-down per character.
+            for (std::uint8_t code : sdlTypedCodes(event.text.text)) {
+                queued_.push_back(PlatformEvent::character((code)));
+            }
+            return takeQueued();
+        }
+        default:
+            return gamepads_.take(event);
+    }
+}
+
+std::optional<PlatformEvent> SdlPlatform::pollEvent() {
+    for (;;) {
+        if (auto event = takeQueued()) {
+            return event;
+        }
+        // Not SDL_PollEvent: it stops at the marker that a timed wait leaves in the queue, as
+        // if no event had arrived, while events that arrived before the marker wait behind it.
+        SDL_Event event;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+            bell_.stopWhenDone();
+            return std::nullopt;
+        }
+        if (auto taken = takeEvent(event)) {
+            return taken;
+        }
+    }
+}
+
+PlatformEvent SdlPlatform::waitEvent() {
+    for (;;) {
+        if (auto event = takeQueued()) {
+            return *event;
+        }
+        // Once the window is closed no key can come: every further wait ends at once.
+        if (quitSeen_) {
+            return PlatformEvent::quit();
+        }
+        SDL_Event event;
+        const int bellLeft = bell_.stopWhenDone();
+        // The window system's wait does not wake for a controller plugged in: look now and
+        // then while controllers are on.
+        const int wakeAfter = bellLeft > 0       ? bellLeft
+                              : gamepadsStarted_ ? gamepadLookMilliseconds
+                                                 : 0;
+        if (wakeAfter > 0) {
+            if (SDL_WaitEventTimeout(&event, wakeAfter) == 0) {
+                continue;
+            }
+        } else if (SDL_WaitEvent(&event) == 0) {
+            // The window system is gone.
+            quitSeen_ = true;
+            continue;
+        }
+        if (auto taken = takeEvent(event)) {
+            return *taken;
+        }
+    }
+}
+
+}  // namespace quarlow
