@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "options/option_mistakes.h"
+
 namespace quarlow {
 
 namespace {
 
 enum Option : int { Help = 'h', Version = 256, FullScreen, Window, Terminal };
 
+constexpr const char* shortOptions = "h";
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, Option::Help},
     {"version", no_argument, nullptr, Option::Version},
@@ -35,7 +38,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     opterr = 0;
     optind = 0;
     for (;;) {
-        const int option = getopt_long(argc, argv, "h", longOptions, nullptr);
+        const int option = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
         if (option == -1) {
             break;
         }
@@ -61,22 +64,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.display = wanted;
                 break;
             }
-            default: {
-                // An unknown short option is in optopt. For a long one optopt is 0 (unknown
-                // or ambiguous) or the value of the option given an argument it does not
-                // take, and the parser has passed over it.
-                const bool shortOption = optopt != 0 && optopt != Option::Help && optopt < 256;
-                if (shortOption) {
-                    return failed(std::string("unknown option '-") + static_cast<char>(optopt) +
-                                  "'");
-                }
-                const std::string given = argv[optind - 1];
-                const std::string name = given.substr(0, given.find('='));
-                if (optopt != 0) {
-                    return failed("option '" + name + "' takes no argument");
-                }
-                return failed("unknown option '" + name + "'");
-            }
+            default:
+                return failed(optionMistake(argc, argv, shortOptions, longOptions));
         }
     }
     // The names, which the parser has moved behind the options.
@@ -106,6 +95,10 @@ std::string usageText() {
            "B or Back is Q.\n"
            "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
            "cannot be loaded or played; 2 for a bad command line.\n";
+}
+
+std::string commandLineErrorText(const CommandLine& line) {
+    return commandLineError("quarlow", line.error);
 }
 
 std::string versionText() {

@@ -17,7 +17,7 @@ struct CommandLine {
     std::optional<std::string> reply;
     bool fullScreen = false;
     DisplayChoice display = DisplayChoice::Any;
-    // For Action::Error: one line that says what is wrong, without the program's name.
+    // For Action::Error: what is wrong, naming the argument, without the program's name.
     std::string error;
 };
 
@@ -26,9 +26,12 @@ struct CommandLine {
 // an unknown option, an argument to an option that takes none, or a second name are errors.
 CommandLine parseCommandLine(int argc, char* argv[]);
 
-// The text of --help, for standard output (or standard error after an error).
+// The text of --help, for standard output.
 std::string usageText();
 // The text of --version: the title and the build's version.
 std::string versionText();
+// What the game writes to standard error for a CommandLine of Action::Error: the error, then
+// where to find the usage.
+std::string commandLineErrorText(const CommandLine& line);
 
 }  // namespace quarlow

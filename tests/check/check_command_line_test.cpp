@@ -25,6 +25,7 @@ const std::string checker = std::string(QUARLOW_BINARY_DIR) + "/quarlow-check";
 const std::string fixtureFolder = std::string(QUARLOW_SOURCE_DIR) + "/tests/check/fixtures";
 
 const std::string usageLine = "usage: quarlow-check [--path] FILE...\n";
+const std::string tryHelp = "Try 'quarlow-check --help'.\n";
 
 TEST(CheckCommandLine, FollowsTheUsualConventions) {
     struct Case {
@@ -38,9 +39,13 @@ TEST(CheckCommandLine, FollowsTheUsualConventions) {
         {"-h is --help", "-h 2>/dev/null", usageLine, 0},
         {"the version with the title", "--version 2>/dev/null",
          "quarlow-check " QUARLOW_VERSION " (" QUARLOW_TITLE ")\n", 0},
-        {"an unknown option: one line and the usage", "--colour clean.qrl 2>&1",
-         "quarlow-check: unknown option --colour\n" + usageLine, 2},
-        {"no file", "2>&1", "quarlow-check: no maze file given\n" + usageLine, 2},
+        {"an unknown option: one line and where the usage is", "--colour clean.qrl 2>&1",
+         "quarlow-check: unknown option '--colour'\n" + tryHelp, 2},
+        {"the argument named inside a cluster", "-odd.qrl 2>&1",
+         "quarlow-check: unknown option '-o' in '-odd.qrl'\n" + tryHelp, 2},
+        {"a value for an option that takes none", "--map=1 clean.qrl 2>&1",
+         "quarlow-check: option '--map' takes no argument\n" + tryHelp, 2},
+        {"no file", "2>&1", "quarlow-check: no maze file given\n" + tryHelp, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -31,17 +31,18 @@ check 0 "$usage" "" tutorial --help
 check 0 "Quarlow v0.20b" "" --version
 check 2 "" "quarlow: unknown option '--bogus'" --bogus
 check 2 "" "quarlow: unknown option '-x'" -x
+check 2 "" "quarlow: unknown option '-x' in '-hxq'" -hxq
 check 2 "" "quarlow: option '--version' takes no argument" --version=2
 check 2 "" "quarlow: one maze name only; 'cellar' is a second" tutorial cellar
 check 2 "" "quarlow: --window and --terminal cannot be used together" --window --terminal
 check 1 "" "quarlow: cannot show the game: $no_window, and standard input and output are not a terminal. Play it on a desktop, or in a terminal without redirecting its input or output" tutorial
 check 1 "" "quarlow: --window: $no_window; play in a terminal with --terminal instead" --window
 check 1 "" "quarlow: --terminal: standard input and output are not a terminal; start the game from a terminal, without redirecting it" --terminal
-# The usage follows an error on standard error, and only there.
+# Where the usage is follows an error on standard error, and only there.
 (cd "$work" && "$QUARLOW_BUILD_DIR/quarlow" --bogus >"$work/out" 2>"$work/err") || true
 [[ ! -s "$work/out" ]] || { echo "FAIL: an error wrote to standard output" >&2; failures=$((failures + 1)); }
-sed -n 2p "$work/err" | grep -qxF "$usage" ||
-    { echo "FAIL: no usage after the error" >&2; failures=$((failures + 1)); }
+[[ "$(sed -n '2,$p' "$work/err")" == "Try 'quarlow --help'." ]] ||
+    { echo "FAIL: not one line then where the usage is" >&2; failures=$((failures + 1)); }
 # --help into a full device: the lost text is an error.
 got=0
 "$QUARLOW_BUILD_DIR/quarlow" --help >/dev/full 2>/dev/null || got=$?

@@ -50,7 +50,7 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
         {{"a b"}, Action::Play, "a b", false, any, ""},
         {{"--bogus"}, Action::Error, std::nullopt, false, any, "unknown option '--bogus'"},
         {{"-x"}, Action::Error, std::nullopt, false, any, "unknown option '-x'"},
-        {{"-hx"}, Action::Error, std::nullopt, false, any, "unknown option '-x'"},
+        {{"-hx"}, Action::Error, std::nullopt, false, any, "unknown option '-x' in '-hx'"},
         {{"--fullscreen", "-x"}, Action::Error, std::nullopt, true, any, "unknown option '-x'"},
         {{"--help=yes"},
          Action::Error,

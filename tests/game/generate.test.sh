@@ -39,13 +39,24 @@ version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOUR
 [ "$("$generate" --version)" = "quarlow-generate $version (Quarlow v${version}b)" ] ||
     fail "--version: $("$generate" --version)"
 
-# A wrong command line: a one-line error and the usage, status 2.
-for bad in "--size" "--seed -1" "--doors x" "--colour red" "--output" "stray" "--force"; do
-    # shellcheck disable=SC2086
-    status=0; "$generate" $bad >/dev/null 2>"$work/err" || status=$?
-    [ "$status" -eq 2 ] || fail "$bad: status $status"
-    grep -q usage "$work/err" || fail "no usage for $bad"
-done
+# A wrong command line: one line naming the argument and the problem, then where the usage
+# is, status 2.
+wrong() {
+    local expected="$1"; shift
+    status=0; "$generate" "$@" >/dev/null 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "$*: status $status"
+    [ "$(cat "$work/err")" = "quarlow-generate: $expected
+Try 'quarlow-generate --help'." ] || fail "$*: $(cat "$work/err")"
+}
+wrong "option '--size' needs a value" --size
+wrong "option '--seed' needs a whole number from 0 up, not '-1'" --seed -1
+wrong "option '--doors' needs a count from 0 up, not 'x'" --doors x
+wrong "unknown option '--colour'" --colour red
+wrong "unknown option '-x' in '-xyz'" -xyz
+wrong "option '--force' takes no argument" --force=yes
+wrong "option '--output' needs a value" --output
+wrong "unexpected argument 'stray'" stray
+wrong "option '--force' needs --output FILE" --force
 
 # A request it cannot honour is refused with the largest value that fits, status 2, and
 # nothing is written.

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The committed icon sizes and the window's icon source are what scripts/icons makes from the
-# drawing: a changed drawing whose files were not made again fails here.
+# The committed icon sizes are what scripts/icons makes from the drawing: a changed drawing
+# whose files were not made again fails here.
 set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$QUARLOW_SOURCE_DIR/scripts/icons" "$work"
 status=0
-for file in data/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/org.quarlow.Quarlow.png \
-    src/platform/sdl/window_icon.cpp; do
+for file in data/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/org.quarlow.Quarlow.png; do
     cmp -s "$work/$file" "$QUARLOW_SOURCE_DIR/$file" || {
         echo "FAIL: $file is not what scripts/icons makes; run it and commit" >&2
         status=1

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -133,6 +134,7 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderOrTheWorkingOne) {
         std::string expected;  // below the test's folder; "." the working folder
     };
     std::filesystem::create_directories(folder / "home" / "Bilder");
+    std::filesystem::create_directories(folder / "homeX" / "Bilder");
     const std::vector<FolderCase> cases = {
         {"named from the home folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder"},
         {"named by a full path",
@@ -141,6 +143,9 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderOrTheWorkingOne) {
          "home"},
         {"a folder that does not exist", "XDG_PICTURES_DIR=\"$HOME/gone\"\n", "."},
         {"a relative path", "XDG_PICTURES_DIR=\"Bilder\"\n", "."},
+        {"$HOME alone", "XDG_PICTURES_DIR=\"$HOME\"\n", "home"},
+        // The home folder's name only as a whole name, never the start of another one.
+        {"$HOME as part of a longer name", "XDG_PICTURES_DIR=\"$HOMEX/Bilder\"\n", "."},
         {"no file", "", "."},
     };
     const std::string home = getenv("HOME") ? getenv("HOME") : "";
@@ -158,6 +163,10 @@ TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderOrTheWorkingOne) {
         EXPECT_EQ(screenshotFolder(),
                   c.expected == "." ? std::filesystem::current_path() : folder / c.expected);
     }
+    // A FIFO in its place would hold a blocking open() for ever: it is refused with a word.
+    std::filesystem::create_directories(folder / "config");
+    ASSERT_EQ(mkfifo((folder / "config" / "user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(screenshotFolder(), std::filesystem::current_path());
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }

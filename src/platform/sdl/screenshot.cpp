@@ -9,34 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string_view>
 
 #include "console/screen.h"
+#include "platform/sdl/user_dirs.h"
 
 namespace quarlow {
-
-namespace {
-
-// The value of XDG_PICTURES_DIR in a user-dirs.dirs text: a double-quoted path, "$HOME/"
-// standing for the home folder. Empty when the text does not name one.
-std::string picturesDirIn(std::istream& in, const std::string& home) {
-    std::string line;
-    while (std::getline(in, line)) {
-        constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') {
-            continue;
-        }
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0) {
-            value = home + value.substr(5);
-        }
-        return value.empty() || value[0] != '/' ? std::string() : value;
-    }
-    return {};
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> screenshotPicture(std::span<const std::uint8_t> screen, int width) {
     const int height = width * 3 / 4;
@@ -107,11 +85,8 @@ std::filesystem::path screenshotFolder() {
         folder = named;
     } else {
         const char* config = std::getenv("XDG_CONFIG_HOME");
-        const std::filesystem::path configFolder = config != nullptr && config[0] == '/'
-                                                       ? std::filesystem::path(config)
-                                                       : std::filesystem::path(home) / ".config";
-        std::ifstream dirs(configFolder / "user-dirs.dirs");
-        folder = picturesDirIn(dirs, home);
+        folder = picturesFolderOfUserDirs(
+            config != nullptr && config[0] == '/' ? config : home + "/.config", home);
     }
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error)) {

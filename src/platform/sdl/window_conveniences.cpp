@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/png_picture.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_icon.h"
@@ -76,13 +78,14 @@ void SdlPlatform::createWindow(Uint32 presentFlags) {
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
-    const int iconSize = windowIconSize();
-    // SDL only reads the pixels, which live as long as the program.
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(windowIconPixels()), iconSize, iconSize, 32, iconSize * 4,
-            SDL_PIXELFORMAT_RGBA32)) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
+    // SDL copies the pixels.
+    if (const std::optional<RgbaPicture> picture = decodePng(windowIconPng())) {
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<std::uint8_t*>(picture->rgba.data()), picture->width, picture->height,
+                32, picture->width * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     gamepadsStarted_ = gamepads_.start();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace quarlow {
 
-// The game's icon for the window: windowIconSize() x windowIconSize() pixels, row by row from
-// the top-left one, four bytes each in the order red, green, blue, alpha (SDL_PIXELFORMAT_RGBA32).
-// The bytes live as long as the program.
-const std::uint8_t* windowIconPixels();
-int windowIconSize();
+// The game's icon for the window: the bytes of the 64 x 64 PNG file of the icon
+// (data/icons/hicolor/64x64/apps/org.quarlow.Quarlow.png), embedded by the build. They live as
+// long as the program.
+std::span<const std::uint8_t> windowIconPng();
 
 }  // namespace quarlow

@@ -16,6 +16,7 @@
 #include "check/maze_check.h"
 #include "check/maze_map.h"
 #include "failure/failure.h"
+#include "options/option_mistakes.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ int checkOne(const std::string& path, bool showPath, bool map, FILE* out) {
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "quarlow-check: %s\n%s", message.c_str(), usage);
+    std::fputs(quarlow::commandLineError("quarlow-check", message).c_str(), stderr);
     return 2;
 }
 
@@ -127,6 +128,7 @@ int usageError(const std::string& message) {
 int main(int argc, char** argv) {
     bool showPath = false;
     bool map = false;
+    constexpr const char* shortOptions = "+h";
     const option options[] = {{"path", no_argument, nullptr, 'p'},
                               {"map", no_argument, nullptr, 'm'},
                               {"help", no_argument, nullptr, 'h'},
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
                               {nullptr, 0, nullptr, 0}};
     opterr = 0;
     int option;
-    while ((option = getopt_long(argc, argv, "+h", options, nullptr)) != -1) {
+    while ((option = getopt_long(argc, argv, shortOptions, options, nullptr)) != -1) {
         switch (option) {
             case 'p':
                 showPath = true;
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
                 std::printf("quarlow-check %s (%s)\n", QUARLOW_VERSION, QUARLOW_TITLE);
                 return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
             default:
-                return usageError(std::string("unknown option ") + argv[optind - 1]);
+                return usageError(quarlow::optionMistake(argc, argv, shortOptions, options));
         }
     }
     std::vector<std::string> files(argv + optind, argv + argc);
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
         return usageError("no maze file given");
     }
     if (map && files.size() > 1) {
-        return usageError("--map draws one maze at a time");
+        return usageError("option '--map' draws one maze at a time");
     }
     int status = 0;
     for (const std::string& file : files) {

@@ -18,6 +18,7 @@
 
 #include "files/whole_file.h"
 #include "generate/maze_layout.h"
+#include "options/option_mistakes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int refuse(const std::string& message) {
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "quarlow-generate: %s\n%s", message.c_str(), usage);
+    std::fputs(quarlow::commandLineError("quarlow-generate", message).c_str(), stderr);
     return 2;
 }
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     std::optional<int> oneWay;
     std::string output;
     bool force = false;
+    constexpr const char* shortOptions = "+h";
     const option longOptions[] = {{"size", required_argument, nullptr, 's'},
                                   {"seed", required_argument, nullptr, 'r'},
                                   {"doors", required_argument, nullptr, 'd'},
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
                                   {nullptr, 0, nullptr, 0}};
     opterr = 0;
     int option;
-    while ((option = getopt_long(argc, argv, "+h", longOptions, nullptr)) != -1) {
+    while ((option = getopt_long(argc, argv, shortOptions, longOptions, nullptr)) != -1) {
         std::string_view value = optarg != nullptr ? optarg : "";
         switch (option) {
             case 's':
@@ -121,17 +123,17 @@ int main(int argc, char** argv) {
             case 'r':
                 seed = parseNumber<std::uint64_t>(value);
                 if (!seed) {
-                    return usageError("--seed needs a whole number from 0 up, not " +
-                                      std::string(value));
+                    return usageError("option '--seed' needs a whole number from 0 up, not '" +
+                                      std::string(value) + "'");
                 }
                 break;
             case 'd':
             case 'w': {
                 auto count = parseNumber<int>(value);
-                const char* name = option == 'd' ? "--doors" : "--one-way";
+                const char* name = option == 'd' ? "'--doors'" : "'--one-way'";
                 if (!count || *count < 0) {
-                    return usageError(std::string(name) + " needs a count from 0 up, not " +
-                                      std::string(value));
+                    return usageError("option " + std::string(name) +
+                                      " needs a count from 0 up, not '" + std::string(value) + "'");
                 }
                 (option == 'd' ? doors : oneWay) = *count;
                 break;
@@ -148,20 +150,15 @@ int main(int argc, char** argv) {
             case 'V':
                 std::printf("quarlow-generate %s (%s)\n", QUARLOW_VERSION, QUARLOW_TITLE);
                 return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-            case ':':
-                return usageError(std::string("missing value after ") + argv[optind - 1]);
             default:
-                return usageError(std::string(optopt != 0 && std::strchr("srdwo", optopt)
-                                                  ? "missing value after "
-                                                  : "unknown option ") +
-                                  argv[optind - 1]);
+                return usageError(quarlow::optionMistake(argc, argv, shortOptions, longOptions));
         }
     }
     if (optind < argc) {
-        return usageError(std::string("unexpected argument ") + argv[optind]);
+        return usageError("unexpected argument '" + std::string(argv[optind]) + "'");
     }
     if (force && output.empty()) {
-        return usageError("--force needs --output FILE");
+        return usageError("option '--force' needs --output FILE");
     }
     options.seed = seed ? *seed : randomSeed();
     int cells = options.width * options.height;

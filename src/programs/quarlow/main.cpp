@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::Version:
             return printed(quarlow::versionText());
         case CommandLine::Action::Error:
-            std::fputs(("quarlow: " + line.error + "\n" + quarlow::usageText()).c_str(), stderr);
+            std::fputs(quarlow::commandLineErrorText(line).c_str(), stderr);
             return 2;
         case CommandLine::Action::Play:
             break;
