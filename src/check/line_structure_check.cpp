@@ -14,8 +14,9 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
     std::vector<std::string> keys;
     more = 0;
     std::string key;
-    // A line begins only behind a line end.
-    for (std::uint64_t end = findByte(file, from, to, "\r\n"); end + 1 < to;
+    // A line begins only behind a line end. (A file that shrinks while it is checked ends
+    // where it is read to end.)
+    for (std::uint64_t end = findByte(file, from, to, "\r\n"); end + 1 < to && end < file.size;
          end = findByte(file, end + 1, to, "\r\n")) {
         std::uint64_t at = end + 1;
         if (beginsLine(file, at) && rawKeyAt(file, at, key)) {
@@ -39,7 +40,8 @@ void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std:
         nextLineFeed = findByte(file, scannedTo, file.size, "\n");
         nextLineFeedFound = true;
     }
-    for (; nextLineFeed < to; nextLineFeed = findByte(file, nextLineFeed + 1, file.size, "\n")) {
+    for (; nextLineFeed < to && nextLineFeed < file.size;
+         nextLineFeed = findByte(file, nextLineFeed + 1, file.size, "\n")) {
         std::uint64_t at = nextLineFeed;
         if ((at > 0 && byteAt(file, at - 1) == carriageReturn) ||
             (at > quoteFrom && at < quoteTo)) {
