@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "maze/maze_file.h"
@@ -28,16 +29,16 @@ namespace quarlow {
 namespace {
 
 // Two views of the 999-cell maze a turn apart, as the game draws them.
-std::vector<std::vector<std::uint8_t>> turnViews() {
+std::vector<ScreenPixels> turnViews() {
     static HeadlessPlatform console;
     attachPlatform(console);
     setGraphicsMode();
     MazeFile maze = openMazeFile(benchFilePath(BenchFile::maze999));
-    std::vector<std::vector<std::uint8_t>> views;
+    std::vector<ScreenPixels> views;
     for (Facing facing : {1, 2}) {
         clearScreen();
         drawCorridorView(maze, 500, facing);
-        views.emplace_back(screenPixels().begin(), screenPixels().end());
+        views.push_back(screenPixels());
     }
     return views;
 }
@@ -90,7 +91,8 @@ private:
 };
 
 void sixelTurn(benchmark::State& state) {
-    std::vector<std::vector<std::uint8_t>> views = turnViews();
+    std::vector<ScreenPixels> views = turnViews();
+    const TextCells noText{};
     SixelTerminal terminal;
     TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
     platform.openDisplay();
@@ -100,16 +102,15 @@ void sixelTurn(benchmark::State& state) {
     }
     std::size_t turn = 0;
     for (auto _ : state) {
-        platform.present(views[turn++ % 2]);
+        platform.present(Frame{views[turn++ % 2], noText});
     }
-    platform.closeDisplay();
+    platform.closeDisplay(Frame{views[0], noText});
     state.counters["turns"] = static_cast<double>(turn);
 }
 
 // The scaling as it was: each target pixel's source range found with divisions, and every
 // source pixel looked at.
-std::vector<std::uint8_t> scaleByDivisions(const std::vector<std::uint8_t>& pixels, int width,
-                                           int height) {
+std::vector<std::uint8_t> scaleByDivisions(const ScreenPixels& pixels, int width, int height) {
     std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height, black);
     for (int y = 0; y < height; ++y) {
         int fromY = y * screenHeight / height;
@@ -134,7 +135,7 @@ constexpr int sixelWidth = 1573;
 constexpr int sixelHeight = 1179;
 
 void sixelScaleByColumnMap(benchmark::State& state) {
-    std::vector<std::uint8_t> view = turnViews()[0];
+    const ScreenPixels view = turnViews()[0];
     std::vector<std::uint8_t> scaled;
     for (auto _ : state) {
         scalePicture(view, sixelWidth, sixelHeight, scaled);
@@ -143,7 +144,7 @@ void sixelScaleByColumnMap(benchmark::State& state) {
 }
 
 void sixelScaleByDivisions(benchmark::State& state) {
-    std::vector<std::uint8_t> view = turnViews()[0];
+    const ScreenPixels view = turnViews()[0];
     for (auto _ : state) {
         benchmark::DoNotOptimize(scaleByDivisions(view, sixelWidth, sixelHeight).data());
     }

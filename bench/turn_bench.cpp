@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "console/attached_platform.h"
 #include "console/drawing.h"
 #include "console/keyboard.h"
 #include "console/screen.h"

@@ -14,15 +14,12 @@ work="$(mktemp -d)"
 xvfb=""
 program=""
 cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-cc -O2 -o "$work/floor_xshm" "$source/bench/floor_xshm.c" -lX11 -lXext
-cc -O2 -o "$work/floor_sdl" "$source/bench/floor_sdl.c" $(pkg-config --cflags --libs sdl2)
-cc -O2 -o "$work/window_turns" "$source/bench/window_turns.c" -lX11 -lXext -lXtst -lXdamage
 cp -r "$source/MAZES" "$work/MAZES"
 mkfifo "$work/display"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
@@ -30,7 +27,7 @@ xvfb=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"
 title="Quarlow v0.20b"
-measure="$work/window_turns"
+measure="$build/bench/window_turns"
 QUARLOW_DEBUG=1 "$measure" start-up "$title" "$build/quarlow" 2>&1 >/dev/null |
     grep "present path" || true
 
@@ -40,14 +37,14 @@ printf '%-5s %9s %9s %9s %6s | %9s %9s %6s | %8s %9s %6s | %6s %6s\n' round \
     game_MB floor_MB
 for round in $(seq "$rounds"); do
     game_up="$(cd "$work" && "$measure" start-up "$title" "$build/quarlow")"
-    sdl_up="$("$measure" start-up floor "$work/floor_sdl" floor)"
-    xlib_up="$("$measure" start-up floor "$work/floor_xshm" floor)"
+    sdl_up="$("$measure" start-up floor "$build/bench/floor_sdl" floor)"
+    xlib_up="$("$measure" start-up floor "$build/bench/floor_xshm" floor)"
     (cd "$work" && exec "$build/quarlow" 2>/dev/null) &
     program=$!
     read -r game_cpu game_key game_mb < <("$measure" turns "$title" "$program" "$turns" tutorial)
     kill "$program"
     wait "$program" 2>/dev/null || true
-    "$work/floor_xshm" floor &
+    "$build/bench/floor_xshm" floor &
     program=$!
     read -r floor_cpu floor_key floor_mb < <("$measure" turns floor "$program" "$turns")
     kill "$program"

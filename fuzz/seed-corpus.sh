@@ -9,7 +9,7 @@ out="$1"
 mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input" \
     "$out/maze_check"
 
-# Two bytes, little-endian, as a printf format.
+# Two bytes, little-endian, as backslash escapes.
 length_prefix() {
     printf '\\%03o\\%03o' $(($1 % 256)) $(($1 / 256))
 }
@@ -43,8 +43,8 @@ for maze in "$root"/MAZES/*.qrl "$root"/MAZES/.qrl "$root"/tests/*/fixtures/*.qr
     k=0
     for key in "${keys[@]}"; do
         k=$((k + 1))
-        length=$(printf "$key" | wc -c)
-        { printf "$(length_prefix "$length")"; cat "$maze"; printf "$key"; } \
+        length=$(printf '%b' "$key" | wc -c)
+        { printf '%b' "$(length_prefix "$length")"; cat "$maze"; printf '%b' "$key"; } \
             >"$out/whole_game/$n-$k"
     done
 done
@@ -67,5 +67,5 @@ terminal_inputs=(
 n=0
 for input in "${terminal_inputs[@]}"; do
     n=$((n + 1))
-    printf "$input" >"$out/terminal_input/$n"
+    printf '%b' "$input" >"$out/terminal_input/$n"
 done

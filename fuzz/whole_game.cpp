@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
 #include "game/game.h"
 #include "support/headless_platform.h"

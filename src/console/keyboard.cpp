@@ -1,14 +1,19 @@
 #include "console/keyboard.h"
 
+#include "console/attached_platform.h"
 #include "console/program_exit.h"
-#include "console/scan_codes.h"
 #include "console/screen.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 
 namespace {
 
 std::deque<KeyEntry> queue;
+
+std::size_t queueRoom() {
+    return keyboardQueueCapacity - queue.size();
+}
 
 void collect(const PlatformEvent& event) {
     if (event.kind == PlatformEvent::Kind::Quit) {
@@ -28,16 +33,16 @@ const std::deque<KeyEntry>& keyboardQueue() {
 }
 
 void discardWaitingKeys() {
-    // A back end may hold keys back while the queue is full: emptying it lets them come.
-    while (auto event = attachedPlatform().pollEvent()) {
+    queue.clear();
+    // Keys a back end kept while the queue was full come now, and go the same way.
+    while (auto event = attachedPlatform().pollEvent(queueRoom())) {
         collect(*event);
         queue.clear();
     }
-    queue.clear();
 }
 
 void collectArrivedKeys() {
-    while (auto event = attachedPlatform().pollEvent()) {
+    while (auto event = attachedPlatform().pollEvent(queueRoom())) {
         collect(*event);
     }
 }
@@ -45,7 +50,7 @@ void collectArrivedKeys() {
 PlatformEvent nextKeyDown() {
     collectArrivedKeys();
     showScreen();
-    PlatformEvent event = attachedPlatform().waitEvent();
+    PlatformEvent event = attachedPlatform().waitEvent(queueRoom());
     collect(event);
     return event;
 }
@@ -56,7 +61,7 @@ KeyEntry waitForKey() {
         // Not nextKeyDown: a key it collected just before blocking would wait in the queue,
         // unseen, until the player pressed another one.
         showScreen();
-        collect(attachedPlatform().waitEvent());
+        collect(attachedPlatform().waitEvent(queueRoom()));
         collectArrivedKeys();
     }
     KeyEntry key = queue.front();

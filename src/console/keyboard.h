@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 
@@ -14,7 +14,7 @@ namespace quarlow {
 constexpr std::size_t keyboardQueueCapacity = 15;
 const std::deque<KeyEntry>& keyboardQueue();
 // Empties the queue, keys that have arrived but were not yet collected included (also those
-// a back end holds back until the queue has room).
+// a back end kept while the queue had no room for them).
 void discardWaitingKeys();
 
 // Takes every event that has already arrived into the queue, without waiting. A quit event

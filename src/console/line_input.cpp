@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
 #include "console/program_end.h"
-#include "console/scan_codes.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
-#include "console/platform.h"
 #include "console/screen.h"
 #include "console/text.h"
 
@@ -12,8 +12,6 @@ namespace quarlow {
 namespace {
 
 constexpr int endNoticePauseMilliseconds = 500;
-
-bool holdFailures = false;
 
 // Shows the screen, then lets a key still held or typed ahead from before the ending pass, so
 // that only a fresh key takes the screen away.
@@ -39,16 +37,12 @@ void endProgram(int exitStatus, std::string_view farewell) {
     if (endNoticePending() && graphicsModeSet()) {
         noteEndingUnderWay(exitStatus, farewell);
         showEndNotice();
-    } else if (exitStatus != 0 && holdFailures && graphicsModeSet()) {
+    } else if (exitStatus != 0 && graphicsModeSet() && attachedPlatform().holdsFailingEndings()) {
         noteEndingUnderWay(exitStatus, farewell);
         settleKeys();
         waitForKeyPress();
     }
     finishProgram(exitStatus, farewell);
-}
-
-void holdFailingEndings(bool hold) {
-    holdFailures = hold;
 }
 
 void reportUncaughtFailure(const Failure& failure) {

@@ -10,13 +10,10 @@ namespace quarlow {
 // Ends the program: shows the end notice "Hit any key to return to system" first when a
 // failure report or a break is pending, gives the display back, writes `farewell` (if any)
 // and a line end to standard error, where it outlives the display, and ends with
-// `exitStatus`.
+// `exitStatus` (see finishProgram). An ending with a status other than 0 keeps its final
+// screen until the player presses a key or closes the window where the back end holds failing
+// endings (Platform::holdsFailingEndings).
 [[noreturn]] void endProgram(int exitStatus = 0, std::string_view farewell = {});
-
-// Where the display vanishes with the program (a window) and standard error is seldom seen,
-// an ending with a status other than 0 keeps its final screen until the player presses a key
-// or closes the window; the terminal shows the message after it is given back instead.
-void holdFailingEndings(bool hold);
 
 // The report of a failure that no error trap catches: the message, where it happened, the
 // end notice, and the end of the program with exit status 1. Without a screen it goes to

@@ -1,9 +1,8 @@
 #include "console/program_exit.h"
 
-#include <cstdlib>
 #include <string>
 
-#include "console/platform.h"
+#include "console/attached_platform.h"
 #include "console/screen.h"
 
 namespace quarlow {
@@ -26,8 +25,7 @@ void finishProgram(int exitStatus, std::string_view farewell) {
     if (!message.empty()) {
         platform.writeError(message);
     }
-    platform.endProcess(exitStatus);
-    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
+    throw ProgramEnded{exitStatus};
 }
 
 void setEndNoticePending() {

@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
-#include "console/platform.h"
+#include "console/attached_platform.h"
+#include "console/text_cells.h"
 #include "console/text_cursor.h"
 #include "console/text_grid.h"
 #include "failure/failure.h"
@@ -9,6 +10,7 @@ namespace quarlow {
 
 namespace {
 ScreenPixels pixels{};
+TextCells textCells{};  // read afresh for each frame
 bool graphicsMode = false;
 }  // namespace
 
@@ -27,7 +29,7 @@ bool graphicsModeSet() {
 }
 
 void leaveGraphicsMode() {
-    attachedPlatform().closeDisplay();
+    attachedPlatform().closeDisplay(currentFrame());
     graphicsMode = false;
 }
 
@@ -53,9 +55,14 @@ std::uint8_t* writablePixels() {
     return pixels.data();
 }
 
+Frame currentFrame() {
+    readTextCells(pixels, textCells);
+    return {pixels, textCells};
+}
+
 void showScreen() {
     if (graphicsMode) {
-        attachedPlatform().present(pixels);
+        attachedPlatform().present(currentFrame());
     }
 }
 

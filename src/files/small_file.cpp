@@ -17,7 +17,7 @@ SmallFile refused(std::string problem) {
 
 }  // namespace
 
-SmallFile readSmallFile(const std::string& path) {
+SmallFile readSmallFile(const std::string& path, std::size_t limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
@@ -34,7 +34,7 @@ SmallFile readSmallFile(const std::string& path) {
     } else {
         file.state = SmallFile::State::Read;
         // One byte past the limit tells a file that is too large, whatever its size says.
-        file.text.resize(smallFileLimit + 1);
+        file.text.resize(limit + 1);
         std::size_t filled = 0;
         while (filled < file.text.size()) {
             const ssize_t got = ::read(fd, file.text.data() + filled, file.text.size() - filled);
@@ -52,8 +52,8 @@ SmallFile readSmallFile(const std::string& path) {
         }
         if (file.state == SmallFile::State::Read) {
             file.text.resize(filled);
-            if (filled > smallFileLimit) {
-                file = refused("larger than " + std::to_string(smallFileLimit / 1024) + " KiB");
+            if (filled > limit) {
+                file = refused("larger than " + std::to_string(limit / 1024) + " KiB");
             }
         }
     }

@@ -5,7 +5,8 @@
 
 namespace quarlow {
 
-// The most a small file of the user's (settings, the folder list) may hold.
+// The most a small file of the user's (settings, the folder list) may hold, unless its reader
+// names another limit.
 inline constexpr std::size_t smallFileLimit = 64 * 1024;
 
 struct SmallFile {
@@ -22,8 +23,7 @@ struct SmallFile {
 
 // Reads the file at `path` whole, or not at all. It is opened without waiting (a FIFO or a
 // device never blocks the caller) and taken only when it is a regular file of at most
-// smallFileLimit bytes; no more than one byte past the limit is ever read, whatever the file
-// claims.
-SmallFile readSmallFile(const std::string& path);
+// `limit` bytes; no more than one byte past the limit is ever read, whatever the file claims.
+SmallFile readSmallFile(const std::string& path, std::size_t limit = smallFileLimit);
 
 }  // namespace quarlow

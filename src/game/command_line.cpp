@@ -2,15 +2,31 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "console/line_input.h"
 #include "options/option_mistakes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
 namespace {
 
-enum Option : int { Help = 'h', Version = 256, FullScreen, Window, Terminal };
+enum Option : int {
+    Help = 'h',
+    Version = 256,
+    FullScreen,
+    Window,
+    Terminal,
+    Record,
+    Replay,
+    Speed,
+    Force,
+    Verify,
+    FrameDigests
+};
 
 constexpr const char* shortOptions = "h";
 constexpr option longOptions[] = {
@@ -19,6 +35,12 @@ constexpr option longOptions[] = {
     {"fullscreen", no_argument, nullptr, Option::FullScreen},
     {"window", no_argument, nullptr, Option::Window},
     {"terminal", no_argument, nullptr, Option::Terminal},
+    {"record", required_argument, nullptr, Option::Record},
+    {"replay", required_argument, nullptr, Option::Replay},
+    {"speed", required_argument, nullptr, Option::Speed},
+    {"force", no_argument, nullptr, Option::Force},
+    {"verify", no_argument, nullptr, Option::Verify},
+    {"frame-digests", no_argument, nullptr, Option::FrameDigests},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -29,10 +51,47 @@ CommandLine failed(std::string error) {
     return line;
 }
 
+// --speed N (a number above 0) or --speed max.
+bool readSpeed(const char* text, CommandLine& line) {
+    if (std::string_view(text) == "max") {
+        line.unpaced = true;
+        return true;
+    }
+    char* end = nullptr;
+    const double speed = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(speed > 0) || speed > 1e6) {
+        return false;
+    }
+    line.speed = speed;
+    line.unpaced = false;
+    return true;
+}
+
+// The rules between the replay options, once all are read.
+std::optional<std::string> replayOptionsError(const CommandLine& line, bool paced) {
+    if (line.recordPath && line.replayPath) {
+        return "--record and --replay cannot be used together";
+    }
+    if (line.replayPath && line.reply) {
+        return "--replay plays the maze it recorded; no maze name goes with it";
+    }
+    if (!line.replayPath && (paced || line.force || line.verify)) {
+        return std::string(paced        ? "--speed"
+                           : line.force ? "--force"
+                                        : "--verify") +
+               " goes with --replay only";
+    }
+    if (line.frameDigests && !line.verify) {
+        return "--frame-digests goes with --verify only";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, char* argv[]) {
     CommandLine line;
+    bool paced = false;
     // The parser's own messages are replaced by ours; 0 also starts it afresh, for a second
     // command line in the same process.
     opterr = 0;
@@ -64,6 +123,28 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.display = wanted;
                 break;
             }
+            case Option::Record:
+                line.recordPath = optarg;
+                break;
+            case Option::Replay:
+                line.replayPath = optarg;
+                break;
+            case Option::Speed:
+                if (!readSpeed(optarg, line)) {
+                    return failed(std::string("--speed takes a number above 0 or 'max', not '") +
+                                  optarg + "'");
+                }
+                paced = true;
+                break;
+            case Option::Force:
+                line.force = true;
+                break;
+            case Option::Verify:
+                line.verify = true;
+                break;
+            case Option::FrameDigests:
+                line.frameDigests = true;
+                break;
             default:
                 return failed(optionMistake(argc, argv, shortOptions, longOptions));
         }
@@ -74,6 +155,18 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             return failed(std::string("one maze name only; '") + argv[optind] + "' is a second");
         }
         line.reply = argv[optind];
+    }
+    // Refused before the game starts, as the prompt would refuse each character past them.
+    if (line.reply) {
+        const std::size_t length = codesOfSystemText(*line.reply, systemUsesUtf8()).size();
+        if (length > maxReplyLength) {
+            return failed("the maze name is " + std::to_string(length) +
+                          " characters long; the prompt takes at most " +
+                          std::to_string(maxReplyLength));
+        }
+    }
+    if (auto error = replayOptionsError(line, paced)) {
+        return failed(*error);
     }
     return line;
 }
@@ -88,13 +181,21 @@ std::string usageText() {
            "      --fullscreen  start the window full screen\n"
            "      --window      play in a window, or end with a reason if none can open\n"
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "      --record=FILE write the run to FILE as a replay, whatever its ending\n"
+           "      --replay=FILE play the run recorded in FILE; a key or closing the window\n"
+           "                    stops it\n"
+           "      --speed=N     play a replay N times as fast; 'max' for no waits\n"
+           "      --force       play a replay on a maze other than the recorded one\n"
+           "      --verify      play a replay with no display and say how it came out\n"
+           "      --frame-digests  with --verify, show the screen's digest at each wait\n"
            "\n"
            "Keys: W forward, S back, A and D turn, Q quit.\n"
            "In the window: F11 or Alt+Enter full screen, F9 square pixels or 4:3,\n"
            "F12 a screenshot; a gamepad's D-pad or stick walks, A or Start is Enter,\n"
            "B or Back is Q.\n"
            "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
-           "cannot be loaded or played; 2 for a bad command line.\n";
+           "cannot be loaded or played, or a replay that went otherwise; 2 for a bad\n"
+           "command line, or a replay that cannot be read or is of another maze.\n";
 }
 
 std::string commandLineErrorText(const CommandLine& line) {

@@ -17,13 +17,28 @@ struct CommandLine {
     std::optional<std::string> reply;
     bool fullScreen = false;
     DisplayChoice display = DisplayChoice::Any;
+    // --record FILE: the run is written to FILE as a replay.
+    std::optional<std::string> recordPath;
+    // --replay FILE: the run recorded in FILE is played back, at its pace divided by `speed`
+    // (--speed N) or with no waits (`unpaced`, --speed max); `force` plays it on a maze other
+    // than the recorded one; `verify` plays it with no display and says how it came out, with
+    // `frameDigests` the screen's digest at each wait too.
+    std::optional<std::string> replayPath;
+    double speed = 1;
+    bool unpaced = false;
+    bool force = false;
+    bool verify = false;
+    bool frameDigests = false;
     // For Action::Error: what is wrong, naming the argument, without the program's name.
     std::string error;
 };
 
 // Reads the arguments by the GNU conventions: options may come before or after the name,
 // long options may be abbreviated, "--" ends the options. --window and --terminal together,
-// an unknown option, an argument to an option that takes none, or a second name are errors.
+// an unknown option, an argument to an option that takes none, a second name, or a name
+// longer than the prompt takes are errors; so are --record with --replay, a name with
+// --replay (its maze is the recorded one), the playback options without --replay,
+// --frame-digests without --verify, and a speed that is neither a number above 0 nor "max".
 CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The text of --help, for standard output.

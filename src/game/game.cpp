@@ -9,10 +9,10 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "failure/failure.h"
-#include "game/system_text.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze/moves.h"
+#include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {
@@ -26,8 +26,10 @@ constexpr std::string_view mazeNotFound = "Maze not found. Quitting...";
 constexpr std::string_view notAMaze = "File is not a maze. Quitting...";
 
 GameState state;
+void (*mazeOpeningWatcher)(const std::string&) = nullptr;
 
 [[noreturn]] void winSequence() {
+    state.ending = Ending::Won;
     clearScreen();
     printLine("You have found the exit.");
     printLine("Congratulations!");
@@ -44,6 +46,7 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
         state.facing = turnRight(state.facing);
     }
     if (key == "Q") {
+        state.ending = Ending::Quit;
         endProgram(0);
     }
     Step step;
@@ -64,11 +67,13 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
 // Loads the maze and runs the turn loop until the program ends. Every turn draws the view
 // afresh and looks the current cell up again: nothing read from the maze is kept.
 [[noreturn]] void playMaze() {
-    // A name typed with codes above 127 is opened as the system writes file names (UTF-8
-    // where the locale says so), so that a maze it shows as café.qrl is found by typing café.
-    const std::string fileName = systemTextOfCodes(state.mazeName, systemUsesUtf8());
-    MazeFile maze = openMazeFile("./MAZES/" + fileName + ".qrl");
+    const std::string path = mazePathOf(state.mazeName);
+    MazeFile maze = openMazeFile(path);
+    if (mazeOpeningWatcher != nullptr) {
+        mazeOpeningWatcher(path);
+    }
     if (!itemIs(readMazeItem(maze), "[MAZE]")) {
+        state.ending = Ending::NotAMaze;
         printLine(notAMaze);
         endProgram(1, notAMaze);
     }
@@ -79,19 +84,34 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
         CorridorView view = drawCorridorView(maze, state.currentCell, state.facing);
         CellRecord record = lookupCell(maze, state.currentCell);
         waitForKeyPress();
-        applyKey(upperCase(readKey()), view, record);
+        const std::string key = upperCase(readKey());
+        if (!key.empty()) {
+            ++state.keysRead;
+        }
+        applyKey(key, view, record);
     }
 }
 
 [[noreturn]] void quitWithMazeNotFound() {
+    state.ending = Ending::MazeNotFound;
     printLine(mazeNotFound);
     endProgram(1, mazeNotFound);
 }
 
 }  // namespace
 
+std::string mazePathOf(const std::string& mazeName) {
+    // A name typed with codes above 127 is opened as the system writes file names (UTF-8
+    // where the locale says so), so that a maze it shows as café.qrl is found by typing café.
+    return "./MAZES/" + systemTextOfCodes(mazeName, systemUsesUtf8()) + ".qrl";
+}
+
 const GameState& gameState() {
     return state;
+}
+
+void watchMazeOpening(void (*watcher)(const std::string& path)) {
+    mazeOpeningWatcher = watcher;
 }
 
 void runGame() {

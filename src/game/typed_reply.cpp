@@ -1,7 +1,5 @@
 #include "game/typed_reply.h"
 
-#include <cstdlib>
-
 namespace quarlow {
 
 TypedReplyPlatform::TypedReplyPlatform(Platform& inner, std::string reply)
@@ -14,24 +12,24 @@ bool TypedReplyPlatform::openDisplay() {
     return inner_.openDisplay();
 }
 
-void TypedReplyPlatform::present(std::span<const std::uint8_t> pixels) {
-    inner_.present(pixels);
+void TypedReplyPlatform::present(const Frame& frame) {
+    inner_.present(frame);
 }
 
 // While the reply is being typed the player's own keys wait behind it in the wrapped back
 // end, so that none of them is typed into the middle of the reply.
-std::optional<PlatformEvent> TypedReplyPlatform::pollEvent() {
+std::optional<PlatformEvent> TypedReplyPlatform::pollEvent(std::size_t queueRoom) {
     if (next_ < keys_.size()) {
         return std::nullopt;
     }
-    return inner_.pollEvent();
+    return inner_.pollEvent(queueRoom);
 }
 
-PlatformEvent TypedReplyPlatform::waitEvent() {
+PlatformEvent TypedReplyPlatform::waitEvent(std::size_t queueRoom) {
     if (next_ < keys_.size()) {
         return PlatformEvent::character(static_cast<std::uint8_t>(keys_[next_++]));
     }
-    return inner_.waitEvent();
+    return inner_.waitEvent(queueRoom);
 }
 
 void TypedReplyPlatform::bell() {
@@ -42,17 +40,16 @@ void TypedReplyPlatform::pause(int milliseconds) {
     inner_.pause(milliseconds);
 }
 
-void TypedReplyPlatform::closeDisplay() {
-    inner_.closeDisplay();
+void TypedReplyPlatform::closeDisplay(const Frame& finalScreen) {
+    inner_.closeDisplay(finalScreen);
 }
 
 void TypedReplyPlatform::writeError(std::string_view text) {
     inner_.writeError(text);
 }
 
-void TypedReplyPlatform::endProcess(int status) {
-    inner_.endProcess(status);
-    std::abort();  // endProcess does not return; the compiler cannot see that through the seam
+bool TypedReplyPlatform::holdsFailingEndings() const {
+    return inner_.holdsFailingEndings();
 }
 
 }  // namespace quarlow

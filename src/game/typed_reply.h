@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 
@@ -16,14 +16,14 @@ public:
     TypedReplyPlatform(Platform& inner, std::string reply);
 
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     void writeError(std::string_view text) override;
-    [[noreturn]] void endProcess(int status) override;
+    bool holdsFailingEndings() const override;
 
 private:
     Platform& inner_;

@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "platform/sdl/sdl_platform.h"
 #include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_platform.h"
@@ -23,14 +20,14 @@ public:
         writeError("quarlow: " + reason + "\n");
         return false;
     }
-    void present(std::span<const std::uint8_t>) override {}
-    std::optional<PlatformEvent> pollEvent() override { return std::nullopt; }
-    PlatformEvent waitEvent() override { return PlatformEvent::quit(); }
+    void present(const Frame&) override {}
+    std::optional<PlatformEvent> pollEvent(std::size_t) override { return std::nullopt; }
+    PlatformEvent waitEvent(std::size_t) override { return PlatformEvent::quit(); }
     void bell() override {}
     void pause(int) override {}
-    void closeDisplay() override {}
+    void closeDisplay(const Frame&) override {}
     void writeError(std::string_view text) override { writeAll(STDERR_FILENO, text); }
-    [[noreturn]] void endProcess(int status) override { std::exit(status); }
+    bool holdsFailingEndings() const override { return false; }
 };
 
 std::string noTerminalReason() {
@@ -42,41 +39,55 @@ std::string noTerminalReason() {
     return input ? "standard output is not a terminal" : "standard input is not a terminal";
 }
 
-SdlPlatform window;
-
-Platform& noDisplay(std::string reason) {
-    static NoDisplayPlatform platform;
-    platform.reason = std::move(reason);
-    return platform;
+std::string noDisplayReason(BackEnd wanted, const SdlPlatform& window) {
+    switch (wanted) {
+        case BackEnd::Window:
+            return "--window: " + window.unavailableReason() +
+                   "; play in a terminal with --terminal instead";
+        case BackEnd::Terminal:
+            return "--terminal: " + noTerminalReason() +
+                   "; start the game from a terminal, without redirecting it";
+        case BackEnd::Any:
+            break;
+    }
+    return "cannot show the game: " + window.unavailableReason() + ", and " + noTerminalReason() +
+           ". Play it on a desktop, or in a terminal without redirecting its input or output";
 }
 
 }  // namespace
 
+Decision decideBackEnd(BackEnd wanted, const std::function<bool()>& windowAnswers,
+                       const std::function<bool()>& terminalAnswers) {
+    if (wanted != BackEnd::Terminal && windowAnswers()) {
+        return Decision::Window;
+    }
+    if (wanted != BackEnd::Window && terminalAnswers()) {
+        return Decision::Terminal;
+    }
+    return Decision::NoDisplay;
+}
+
 ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
-    if (wanted != BackEnd::Terminal) {
-        if (window.displayAvailable()) {
+    if (std::string refusal = sdlInvisibleDriverRefusal();
+        wanted != BackEnd::Terminal && !refusal.empty()) {
+        return {nullptr, std::move(refusal)};
+    }
+    static SdlPlatform window;
+    Platform* terminal = nullptr;
+    switch (decideBackEnd(
+        wanted, [] { return window.displayAvailable(); },
+        [&terminal] { return (terminal = openTerminalPlatform()) != nullptr; })) {
+        case Decision::Window:
             window.setFullScreenAtStart(fullScreen);
-            return {window, true};
-        }
-        if (wanted == BackEnd::Window) {
-            return {noDisplay("--window: " + window.unavailableReason() +
-                              "; play in a terminal with --terminal instead"),
-                    false};
-        }
+            return {&window, {}};
+        case Decision::Terminal:
+            return {terminal, {}};
+        case Decision::NoDisplay:
+            break;
     }
-    if (Platform* terminal = openTerminalPlatform()) {
-        return {*terminal, false};
-    }
-    if (wanted == BackEnd::Terminal) {
-        return {noDisplay("--terminal: " + noTerminalReason() +
-                          "; start the game from a terminal, without redirecting it"),
-                false};
-    }
-    return {noDisplay("cannot show the game: " + window.unavailableReason() + ", and " +
-                      noTerminalReason() +
-                      ". Play it on a desktop, or in a terminal without redirecting its input "
-                      "or output"),
-            false};
+    static NoDisplayPlatform noDisplay;
+    noDisplay.reason = noDisplayReason(wanted, window);
+    return {&noDisplay, {}};
 }
 
 }  // namespace quarlow

@@ -1,19 +1,44 @@
 #!/usr/bin/env bash
-# The tree keeps its architecture: no include cycles, docs/architecture.md's table is the
-# build's link lines, only the window back end names SDL, only the web back end includes
-# Emscripten's headers, only the terminal back end touches termios or writes escape
-# sequences, and the tools load neither SDL nor X11.
+# The tree keeps its architecture: every include names its header from src/ and runs along an
+# allowed edge, no include cycles, docs/architecture.md's tables are the build's link lines,
+# only the window back end names SDL, only the web back end includes Emscripten's headers,
+# only the terminal back end touches termios or writes escape sequences, and the tools load
+# neither SDL nor X11. Each include rule is also shown to fail when it is broken.
 set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 src="$QUARLOW_SOURCE_DIR/src"
+layout=(python3 "$QUARLOW_SOURCE_DIR/tests/architecture/layout.py")
+
+"${layout[@]}" includes "$src" || fail "the includes above"
 
 # The link lines as the build sees them, from a configuration of its own.
-cmake -S "$QUARLOW_SOURCE_DIR" -B "$work/build" -G Ninja -DQUARLOW_BENCH=OFF \
+cmake -S "$QUARLOW_SOURCE_DIR" -B "$work/build" -G Ninja -DQUARLOW_TESTS=ON -DQUARLOW_BENCH=OFF \
     --graphviz="$work/targets.dot" >/dev/null
-python3 "$QUARLOW_SOURCE_DIR/tests/architecture/layout.py" "$QUARLOW_SOURCE_DIR" \
-    "$work/targets.dot" || fail "the layout above"
+"${layout[@]}" links "$QUARLOW_SOURCE_DIR" "$work/targets.dot" || fail "the layout above"
+
+# Each broken rule, in a copy of the tree: the file, the line added to it, and what the
+# check must say.
+broken_rules=(
+    "view/corridor_view.cpp|#include \"../game/game.h\"|relative include"
+    "console/program_exit.cpp|#include \"keyboard.h\"|bare include"
+    "platform/terminal/terminal_input.cpp|#include \"console/keyboard.h\"|a back end includes"
+    "console/screen.cpp|#include \"platform/sdl/sdl_platform.h\"|the console includes a back end"
+    "game/game.cpp|#include \"platform/platform_choice.h\"|the game includes a back end"
+    "maze/moves.cpp|#include \"programs/quarlow-generate/no_such.h\"|no header below src/"
+    "console/keyboard.h|#include \"console/program_end.h\"|include cycle"
+)
+for rule in "${broken_rules[@]}"; do
+    IFS='|' read -r file line expected <<<"$rule"
+    rm -rf "$work/src"
+    cp -r "$src" "$work/src"
+    printf '%s\n' "$line" >>"$work/src/$file"
+    if said="$("${layout[@]}" includes "$work/src" 2>&1)"; then
+        fail "$file with '$line' passes the include rules"
+    fi
+    grep -qF "$expected" <<<"$said" || fail "$file with '$line': expected '$expected', got: $said"
+done
 
 outside="$(grep -rl 'SDL' "$src" | grep -v "^$src/platform/sdl/" || true)"
 [ -z "$outside" ] || fail "SDL named outside src/platform/sdl: $outside"

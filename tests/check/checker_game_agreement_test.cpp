@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "check/maze_check.h"
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
-#include "console/platform.h"
 #include "game/game.h"
+#include "seam/platform.h"
 #include "support/headless_game.h"
 #include "support/headless_platform.h"
 

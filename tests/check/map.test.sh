@@ -56,6 +56,6 @@ done
 for bad in "" "a.qrl b.qrl"; do
     # shellcheck disable=SC2086
     if "$check" --map $bad >/dev/null 2>"$work/err"; then fail "--map $bad accepted"; fi
-    grep -q usage "$work/err" || fail "no usage for --map $bad"
+    grep -qF "Try 'quarlow-check --help'" "$work/err" || fail "no pointer to the usage for --map $bad"
 done
 echo ok

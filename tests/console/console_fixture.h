@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/attached_platform.h"
 #include "console/font.h"
 #include "console/keyboard.h"
 #include "console/screen.h"

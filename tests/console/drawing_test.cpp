@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/attached_platform.h"
 #include "console/screen.h"
 #include "failure/failure.h"
+#include "seam/platform.h"
 #include "support/headless_platform.h"
 
 namespace quarlow {

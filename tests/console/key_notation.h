@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform.h"
-#include "console/scan_codes.h"
+#include "seam/platform.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

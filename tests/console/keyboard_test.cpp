@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scan_codes.h"
 #include "console_fixture.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 namespace {

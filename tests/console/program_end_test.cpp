@@ -53,7 +53,8 @@ TEST_F(ProgramEndTest, EndNoticeDiscardsWaitingKeysAndTakesOneKey) {
     EXPECT_EQ(platform.pauseCount, 1);
     EXPECT_EQ(platform.errorText, "*Break*\n");
     EXPECT_FALSE(platform.displayOpen);
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'l', 0})) << "only one key taken";
+    EXPECT_EQ(platform.waitEvent(keyboardQueueCapacity).entry, (KeyEntry{'l', 0}))
+        << "only one key taken";
 }
 
 TEST_F(ProgramEndTest, EndNoticeIsShownOnlyOnce) {

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/text_cells.h"
 #include "console_fixture.h"
 
 namespace quarlow {
@@ -149,7 +150,7 @@ TEST_F(TextTest, LineBreakOnRow24ScrollsTextAndLinesButNotRow25) {
 // a clear; scrolling carries the characters along.
 TEST_F(TextTest, ShownTextCellsFollowWhatTheScreenShows) {
     auto code = [](int row, int column) {
-        auto cell = shownTextCell(row, column);
+        auto cell = shownTextCell(screenPixels(), row, column);
         return cell ? int(cell->code) : -1;
     };
     printLine("Hi there");
@@ -158,7 +159,7 @@ TEST_F(TextTest, ShownTextCellsFollowWhatTheScreenShows) {
     EXPECT_EQ(code(1, 8), 'e');
     EXPECT_EQ(code(1, 9), -1);
     EXPECT_EQ(code(2, 1), -1);
-    EXPECT_EQ(shownTextCell(1, 1)->mark, TextMark::None);
+    EXPECT_EQ(shownTextCell(screenPixels(), 1, 1)->mark, TextMark::None);
 
     setPixel(1 * 8 + 3, 2, 12);  // one pixel of the 'i' in another colour
     EXPECT_EQ(code(1, 2), -1);
@@ -173,8 +174,8 @@ TEST_F(TextTest, ShownTextCellsFollowWhatTheScreenShows) {
             }
         }
     }
-    EXPECT_EQ(shownTextCell(1, 1)->mark, TextMark::Whole);
-    EXPECT_EQ(shownTextCell(1, 4)->mark, TextMark::LowerHalf);
+    EXPECT_EQ(shownTextCell(screenPixels(), 1, 1)->mark, TextMark::Whole);
+    EXPECT_EQ(shownTextCell(screenPixels(), 1, 4)->mark, TextMark::LowerHalf);
 
     for (int row = 2; row <= 24; ++row) {
         printLine("row " + std::to_string(row));

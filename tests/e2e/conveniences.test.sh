@@ -75,7 +75,7 @@ until_screen_at 80 150 640 400 || fail "in 800 x 700 the square-pixel screen is 
 xdo key q
 wait_for_end
 [ "$game_status" = 0 ] || fail "Q ended the game with status $game_status"
-grep -qx "size=800x700" "$settings" && grep -qx "scaling=integer" "$settings" ||
+{ grep -qx "size=800x700" "$settings" && grep -qx "scaling=integer" "$settings"; } ||
     fail "the settings file does not hold the window as left: $(cat "$settings")"
 start_game "$play" tutorial
 read -r width height < <(window_size)
@@ -91,7 +91,7 @@ read -r width height < <(window_size)
 [ "$width $height" = "960 720" ] || fail "a damaged file gave a window of $width x $height"
 grep -q "quarlow: the settings file $settings is damaged (line 2" "$work/stderr" ||
     fail "no warning about the damaged settings file"
-x_client "$work/close_window" "$window"
+x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
 wait_for_end
 [ "$game_status" = 0 ] || fail "a damaged settings file ended the game with status $game_status"
 grep -qx "scaling=4:3" "$settings" || fail "the damaged settings file was not replaced"
@@ -100,12 +100,12 @@ grep -qx "scaling=4:3" "$settings" || fail "the damaged settings file was not re
 # server has no window manager to make the window cover the screen, so the window system's
 # state is read from what the game remembers.)
 start_game "$play" --fullscreen
-x_client "$work/close_window" "$window"
+x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
 wait_for_end
 grep -qx "fullscreen=yes" "$settings" || fail "--fullscreen did not start full screen"
 start_game "$play"
 xdo key F11
-x_client "$work/close_window" "$window"
+x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
 wait_for_end
 grep -qx "fullscreen=no" "$settings" || fail "F11 did not leave full screen"
 # Without a window manager nothing gives the window its size back after full screen.

@@ -73,7 +73,7 @@ xdo key End
 until_screen prompt_shows "uarlQow" || fail "Left and Insert do not edit the reply"
 
 # Closing the window ends the game as Q does.
-x_client "$work/close_window" "$window"
+x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
 wait_for_end
 [ "$game_status" = 0 ] || fail "closing the window ended the game with status $game_status"
 

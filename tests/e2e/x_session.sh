@@ -62,8 +62,6 @@ start_x_server() {
     local number
     read -r -t 20 number <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$number"
-    cc -o "$work/close_window" "$QUARLOW_SOURCE_DIR/tests/e2e/close_window.c" -lX11 ||
-        fail "cannot build the window-closing helper"
 }
 
 # Starts build/quarlow in the folder $1 (which may hold MAZES/), with the arguments that follow,

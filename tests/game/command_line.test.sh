@@ -35,6 +35,8 @@ check 2 "" "quarlow: unknown option '-x' in '-hxq'" -hxq
 check 2 "" "quarlow: option '--version' takes no argument" --version=2
 check 2 "" "quarlow: one maze name only; 'cellar' is a second" tutorial cellar
 check 2 "" "quarlow: --window and --terminal cannot be used together" --window --terminal
+check 2 "" "quarlow: the maze name is 131000 characters long; the prompt takes at most 255" \
+    --terminal "$(printf "%131000s" "" | tr " " a)"
 check 1 "" "quarlow: cannot show the game: $no_window, and standard input and output are not a terminal. Play it on a desktop, or in a terminal without redirecting its input or output" tutorial
 check 1 "" "quarlow: --window: $no_window; play in a terminal with --terminal instead" --window
 check 1 "" "quarlow: --terminal: standard input and output are not a terminal; start the game from a terminal, without redirecting it" --terminal

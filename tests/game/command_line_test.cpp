@@ -48,6 +48,14 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
         {{"-"}, Action::Play, "-", false, any, ""},
         {{""}, Action::Play, "", false, any, ""},  // the empty reply, as Enter alone
         {{"a b"}, Action::Play, "a b", false, any, ""},
+        // As long a name as the prompt takes, and one more.
+        {{std::string(255, 'a')}, Action::Play, std::string(255, 'a'), false, any, ""},
+        {{std::string(256, 'a')},
+         Action::Error,
+         std::nullopt,
+         false,
+         any,
+         "the maze name is 256 characters long; the prompt takes at most 255"},
         {{"--bogus"}, Action::Error, std::nullopt, false, any, "unknown option '--bogus'"},
         {{"-x"}, Action::Error, std::nullopt, false, any, "unknown option '-x'"},
         {{"-hx"}, Action::Error, std::nullopt, false, any, "unknown option '-x' in '-hx'"},
@@ -94,10 +102,51 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
     }
 }
 
+TEST(CommandLine, ReplayOptionsGoTogetherByTheirRules) {
+    struct ReplayCase {
+        std::vector<std::string> arguments;
+        std::string error;  // empty where the line is taken
+    };
+    const std::vector<ReplayCase> cases = {
+        {{"--record", "run.qrr", "tutorial"}, ""},
+        {{"--replay=run.qrr", "--speed", "2.5", "--force"}, ""},
+        {{"--replay", "run.qrr", "--speed=max", "--verify", "--frame-digests"}, ""},
+        {{"--record", "a.qrr", "--replay", "b.qrr"},
+         "--record and --replay cannot be used together"},
+        {{"--replay", "run.qrr", "tutorial"},
+         "--replay plays the maze it recorded; no maze name goes with it"},
+        {{"--speed", "2"}, "--speed goes with --replay only"},
+        {{"--force"}, "--force goes with --replay only"},
+        {{"--verify", "tutorial"}, "--verify goes with --replay only"},
+        {{"--replay", "run.qrr", "--frame-digests"}, "--frame-digests goes with --verify only"},
+        {{"--replay", "run.qrr", "--speed", "0"},
+         "--speed takes a number above 0 or 'max', not '0'"},
+        {{"--replay", "run.qrr", "--speed", "fast"},
+         "--speed takes a number above 0 or 'max', not 'fast'"},
+        {{"--replay"}, "option '--replay' needs a value"},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " ... " + c.arguments.back());
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.error, c.error);
+        EXPECT_EQ(line.action, c.error.empty() ? Action::Play : Action::Error);
+    }
+    const CommandLine paced = parse({"--replay=run.qrr", "--speed", "2.5", "--force"});
+    EXPECT_EQ(paced.replayPath, "run.qrr");
+    EXPECT_EQ(paced.speed, 2.5);
+    EXPECT_FALSE(paced.unpaced);
+    EXPECT_TRUE(paced.force);
+    const CommandLine verified = parse({"--replay", "r", "--speed=max", "--verify", "--frame"});
+    EXPECT_TRUE(verified.unpaced && verified.verify && verified.frameDigests);
+    EXPECT_EQ(parse({"--record", "run.qrr", "tutorial"}).recordPath, "run.qrr");
+}
+
 TEST(CommandLine, HelpAndVersionTexts) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: quarlow [OPTION]... [MAZE]\n", 0), 0u);
-    for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--terminal"}) {
+    for (const char* option :
+         {"--help", "--version", "--fullscreen", "--window", "--terminal", "--record", "--replay",
+          "--speed", "--force", "--verify", "--frame-digests"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(versionText(), "Quarlow v0.20b\nversion 0.20\n");

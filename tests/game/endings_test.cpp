@@ -67,11 +67,8 @@ TEST_P(Endings, EndWithTheirStatusAndMessage) {
 // terminal's are as above.
 TEST_P(Endings, InAWindowAFailureStaysOnScreenUntilAKey) {
     const Ending& ending = GetParam();
-    struct Hold {
-        Hold() { holdFailingEndings(true); }
-        ~Hold() { holdFailingEndings(false); }
-    } hold;
     HeadlessGame game;
+    game.platform.holdFailingEndings = true;
     ending.prepare(game);
     game.platform.pressText(ending.reply + "\r");
     game.platform.pressText(ending.keys);
@@ -133,8 +130,8 @@ TEST(Endings, FailureBeforeTheTrapIsArmedGetsTheUncaughtReport) {
 }
 
 TEST(Endings, AHeldFailureIgnoresKeysTypedAheadAndEndsWhenTheWindowCloses) {
-    holdFailingEndings(true);
     HeadlessGame game;
+    game.platform.holdFailingEndings = true;
     game.platform.pressText("nowhere\r");
     game.platform.typeAhead(KeyEntry::character('w'));
     int heldWaits = 0;
@@ -144,7 +141,6 @@ TEST(Endings, AHeldFailureIgnoresKeysTypedAheadAndEndsWhenTheWindowCloses) {
         }
     };
     const int status = game.run();
-    holdFailingEndings(false);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(heldWaits, 1);
     EXPECT_EQ(game.platform.errorText, notFound + "\n");

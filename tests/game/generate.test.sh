@@ -105,23 +105,24 @@ cmp -s "$work/c.qrl" "$work/keep.qrl" || fail "--force did not replace the file"
 chmod 600 "$work/keep.qrl"
 ln -s keep.qrl "$work/link.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/link.qrl" --force
-[ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl" || fail "the link was replaced"
+{ [ -L "$work/link.qrl" ] && cmp -s "$work/a.qrl" "$work/keep.qrl"; } ||
+    fail "the link was replaced"
 [ "$(stat -c %a "$work/keep.qrl")" = 600 ] || fail "mode $(stat -c %a "$work/keep.qrl"), not 600"
 mkdir "$work/dots"
 ln -s dots/later.qrl "$work/dangling.qrl"
 "$generate" --size 9x7 --seed 42 --output "$work/dangling.qrl" --force
-[ -L "$work/dangling.qrl" ] && cmp -s "$work/a.qrl" "$work/dots/later.qrl" ||
+{ [ -L "$work/dangling.qrl" ] && cmp -s "$work/a.qrl" "$work/dots/later.qrl"; } ||
     fail "the dangling link was replaced, not followed"
 mkfifo "$work/pipe"
 for special in "$work/pipe" /dev/null; do
     status=0
     timeout 20 "$generate" --size 3x3 --output "$special" --force 2>"$work/err" || status=$?
-    [ "$status" -eq 1 ] && grep -q "cannot write $special: not a regular file" "$work/err" ||
+    { [ "$status" -eq 1 ] && grep -q "cannot write $special: not a regular file" "$work/err"; } ||
         fail "--force onto $special: status $status, $(cat "$work/err")"
 done
 [ -p "$work/pipe" ] || fail "the pipe was replaced"
 
 # Output that is lost is a failure with a message.
 status=0; "$generate" --size 3x3 >/dev/full 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] && grep -q "cannot write" "$work/err" || fail "/dev/full: status $status"
+{ [ "$status" -eq 1 ] && grep -q "cannot write" "$work/err"; } || fail "/dev/full: status $status"
 echo ok

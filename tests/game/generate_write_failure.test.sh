@@ -52,6 +52,6 @@ fi
 
 # A folder that does not exist.
 status=0; "$generate" --output "$work/none/x.qrl" 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] && grep -q "cannot write $work/none/x.qrl" "$work/err" ||
+{ [ "$status" -eq 1 ] && grep -q "cannot write $work/none/x.qrl" "$work/err"; } ||
     fail "missing folder: status $status, $(cat "$work/err")"
 echo ok

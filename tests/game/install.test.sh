@@ -22,7 +22,7 @@ done
 
 # Exactly the shipped mazes, unchanged; an author's own file in MAZES/ stays out.
 mazes="$prefix/share/quarlow/MAZES"
-[ "$(cd "$mazes" && ls -A | sort | tr '\n' ' ')" = \
+[ "$(cd "$mazes" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = \
     ".qrl catacombs.qrl cellar.qrl labyrinth.qrl tutorial.qrl " ] || fail "mazes: $(ls -A "$mazes")"
 for maze in "$mazes"/* "$mazes"/.qrl; do
     cmp -s "$maze" "$QUARLOW_SOURCE_DIR/MAZES/$(basename "$maze")" ||
@@ -72,9 +72,9 @@ for page in man6/quarlow.6.gz man5/quarlow-maze.5.gz man1/quarlow-check.1.gz \
     usage="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$QUARLOW_BUILD_DIR/$program" --help \
         </dev/null 2>&1 || true)"
     grep -qF -- "--help" <<<"$usage" || fail "$program --help gave no usage: $usage"
-    for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
+    while read -r option; do
         grep -qF -- "$option" <<<"$text" || fail "$page does not name $option"
-    done
+    done < <(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)
 done
 
 # The documents: the README as in the source, the copyright without a licence, and a
@@ -112,7 +112,7 @@ rm "$own/MAZES/cellar.qrl"
 for launcher in "$prefix/bin/quarlow-play" "$work/links/play" "$work/links/play-again"; do
     started_in "$launcher" "$own" XDG_DATA_HOME="$work/data"
 done
-[ -f "$own/MAZES/mine.qrl" ] && [ ! -e "$own/MAZES/cellar.qrl" ] ||
+{ [ -f "$own/MAZES/mine.qrl" ] && [ ! -e "$own/MAZES/cellar.qrl" ]; } ||
     fail "a later start changed the player's maze folder: $(ls -A "$own/MAZES")"
 # A relative XDG_DATA_HOME counts as none; a folder that cannot be made leaves the samples.
 started_in "$prefix/bin/quarlow-play" "$work/home/.local/share/quarlow" XDG_DATA_HOME=data

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/play asks for only the packages the game needs; scripts/build adds the tests' and the
-# benchmarks' libraries unless they are switched off. Both run in a copy of the scripts with
+# benchmarks' libraries only when they are switched on. Both run in a copy of the scripts with
 # stand-ins for scripts/deps, cmake and the game, which note what they were asked.
 set -euo pipefail
 work="$(mktemp -d)"
@@ -12,7 +12,7 @@ printf '#!/bin/sh\necho "$*" >>"%s/asked"\n' "$work" >"$work/scripts/deps"
 printf '#!/bin/sh\n' >"$work/bin/cmake"
 printf '#!/bin/sh\necho game >>"%s/asked"\n' "$work" >"$work/build/quarlow"
 chmod +x "$work/scripts/deps" "$work/bin/cmake" "$work/build/quarlow"
-game="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev"
+game="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev nettle-dev"
 
 asked() { rm -f "$work/asked"; PATH="$work/bin:$PATH" "$@" >/dev/null; cat "$work/asked"; }
 [ "$(asked "$work/scripts/play")" = "$game"$'\n'"game" ] || fail "scripts/play: $(cat "$work/asked")"
@@ -21,10 +21,11 @@ while IFS='|' read -r options expected; do
     got="$(asked "$work/scripts/build" "$work/build" $options)"
     [ "$got" = "$game${expected:+ $expected}" ] || fail "scripts/build $options asked for: $got"
 done <<'CASES'
-|libgtest-dev libbenchmark-dev
--DQUARLOW_TESTS=ON -DQUARLOW_BENCH=ON|libgtest-dev libbenchmark-dev
--DQUARLOW_TESTS=OFF|libbenchmark-dev
--DQUARLOW_BENCH:BOOL=off|libgtest-dev
+|
+-DQUARLOW_TESTS=ON -DQUARLOW_BENCH=ON|libgtest-dev libbenchmark-dev libxext-dev libxtst-dev libxdamage-dev
+-DQUARLOW_TESTS=ON|libgtest-dev
+-DQUARLOW_BENCH:BOOL=on|libbenchmark-dev libxext-dev libxtst-dev libxdamage-dev
+-DQUARLOW_TESTS=ON -DQUARLOW_BENCH=0|libgtest-dev
 -DQUARLOW_TESTS=OFF -DQUARLOW_BENCH=0|
 CASES
 echo "scripts/play asks for the game's packages only"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scan_codes.h"
 #include "game/game.h"
+#include "seam/scan_codes.h"
 #include "support/headless_game.h"
 
 namespace quarlow {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "console/attached_platform.h"
 #include "support/headless_game.h"
 
 namespace quarlow {
@@ -17,22 +17,22 @@ class RecordingPlatform : public Platform {
 public:
     explicit RecordingPlatform(Platform& inner) : inner_(inner) {}
     bool openDisplay() override { return inner_.openDisplay(); }
-    void present(std::span<const std::uint8_t> pixels) override {
+    void present(const Frame& frame) override {
+        const ScreenPixels& pixels = frame.pixels;
         if (frames.empty() || !std::equal(pixels.begin(), pixels.end(), frames.back().begin())) {
             frames.emplace_back(pixels.begin(), pixels.end());
         }
-        inner_.present(pixels);
+        inner_.present(frame);
     }
-    std::optional<PlatformEvent> pollEvent() override { return inner_.pollEvent(); }
-    PlatformEvent waitEvent() override { return inner_.waitEvent(); }
+    std::optional<PlatformEvent> pollEvent(std::size_t room) override {
+        return inner_.pollEvent(room);
+    }
+    PlatformEvent waitEvent(std::size_t room) override { return inner_.waitEvent(room); }
     void bell() override { inner_.bell(); }
     void pause(int milliseconds) override { inner_.pause(milliseconds); }
-    void closeDisplay() override { inner_.closeDisplay(); }
+    void closeDisplay(const Frame& finalScreen) override { inner_.closeDisplay(finalScreen); }
     void writeError(std::string_view text) override { inner_.writeError(text); }
-    [[noreturn]] void endProcess(int status) override {
-        inner_.endProcess(status);
-        std::abort();  // endProcess does not return; the compiler cannot see that
-    }
+    bool holdsFailingEndings() const override { return inner_.holdsFailingEndings(); }
 
     std::vector<std::vector<std::uint8_t>> frames;
 

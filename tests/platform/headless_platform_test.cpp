@@ -1,4 +1,5 @@
 #include "support/headless_platform.h"
+#include "support/frames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@ namespace quarlow {
 TEST(HeadlessPlatform, KeysExhaustedInsteadOfHanging) {
     HeadlessPlatform platform;
     platform.press({'a', 0});
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'a', 0}));
-    EXPECT_THROW(platform.waitEvent(), KeysExhausted);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'a', 0}));
+    EXPECT_THROW(platform.waitEvent(anyQueueRoom), KeysExhausted);
 }
 
 }  // namespace quarlow

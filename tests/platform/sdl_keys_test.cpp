@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scan_codes.h"
 #include "platform/sdl/sdl_keys.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 namespace {
@@ -96,30 +96,6 @@ TEST(SdlKeys, TextOfSeveralCharactersGivesAKeyDownForEach) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].entry, character(0xB4));
     EXPECT_EQ(events[1].entry, character('x'));
-}
-
-TEST(SdlKeys, TypedTextBecomesCodesUpTo255) {
-    struct TextCase {
-        const char* what;
-        std::string utf8;
-        std::vector<std::uint8_t> codes;
-    };
-    const std::vector<TextCase> cases = {
-        {"ASCII", "Az~", {'A', 'z', '~'}},
-        {"Latin-1 range", "\xC3\xA9\xC3\xBF\xC2\xA0", {0xE9, 0xFF, 0xA0}},
-        {"beyond code 255 gives nothing", "\xC4\x80\xE2\x82\xAC\xF0\x9F\x99\x82", {}},
-        {"mixed",
-         "a\xE2\x82\xAC"
-         "b",
-         {'a', 'b'}},
-        {"stray continuation byte skipped", "\x80q", {'q'}},
-        {"two-byte character cut short", "q\xC3", {'q'}},
-        {"empty", "", {}},
-    };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(sdlTypedCodes(c.utf8), c.codes);
-    }
 }
 
 TEST(SdlKeys, AltEnterAndF11BelongToTheWindow) {

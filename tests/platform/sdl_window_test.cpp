@@ -5,11 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/captured_errors.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_platform.h"
+#include "support/frames.h"
 
 namespace quarlow {
 namespace {
@@ -80,7 +83,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
-        platform.closeDisplay();
+        platform.closeDisplay(blankFrame());
         std::filesystem::remove_all(configFolder);
     }
     virtual void prepare() {}
@@ -127,24 +130,25 @@ protected:
 TEST_F(SdlEvents, AKeyDownCarriesTheCharacterOfTheTextBehindIt) {
     pushKeyDown(SDLK_a);
     pushText("a");
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::KeyDown);
     EXPECT_EQ(event.entry, (KeyEntry{'a', 0}));
-    EXPECT_FALSE(platform.pollEvent().has_value()) << "the text must not type a second key";
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value())
+        << "the text must not type a second key";
 }
 
 TEST_F(SdlEvents, TheNextKeysTextIsNotTakenByAModifier) {
     pushKeyDown(SDLK_LSHIFT, KMOD_LSHIFT);
     pushKeyDown(SDLK_a, KMOD_LSHIFT);
     pushText("A");
-    EXPECT_EQ(platform.waitEvent().entry, std::nullopt);
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'A', 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, std::nullopt);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'A', 0}));
 }
 
 TEST_F(SdlEvents, AutoRepeatsAreKeyDownsToo) {
     pushKeyDown(SDLK_w, KMOD_NONE, true);
     pushText("w");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'w', 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'w', 0}));
 }
 
 TEST_F(SdlEvents, EventsTheGameDoesNotCareAboutAreSwallowed) {
@@ -153,19 +157,19 @@ TEST_F(SdlEvents, EventsTheGameDoesNotCareAboutAreSwallowed) {
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
     pushEvent(SDL_MOUSEBUTTONDOWN);
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
     pushEvent(SDL_MOUSEMOTION);
     pushKeyDown(SDLK_UP);
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::KeyDown);
     EXPECT_EQ(event.entry, (KeyEntry{0, 72}));
 }
 
 TEST_F(SdlEvents, TextWithoutAKeyDownTypesEachCharacter) {
     pushText("\xC3\xA9z\xE2\x82\xAC");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{0xE9, 0}));
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'z', 0}));
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{0xE9, 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'z', 0}));
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 
 TEST_F(SdlEvents, FullScreenKeysNeverReachTheGame) {
@@ -174,28 +178,28 @@ TEST_F(SdlEvents, FullScreenKeysNeverReachTheGame) {
     pushKeyDown(SDLK_RETURN, KMOD_LALT);
     pushKeyDown(SDLK_b);
     pushText("b");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'b', 0}));
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'b', 0}));
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 
 TEST_F(SdlEvents, ClosingTheWindowQuitsAndEveryLaterWaitEndsAtOnce) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_EQ(platform.waitEvent().kind, PlatformEvent::Kind::Quit);
-    EXPECT_EQ(platform.waitEvent().kind, PlatformEvent::Kind::Quit);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).kind, PlatformEvent::Kind::Quit);
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).kind, PlatformEvent::Kind::Quit);
 }
 
 TEST_F(SdlEvents, AQuitRequestQuits) {
     pushKeyDown(SDLK_q);
     pushText("q");
     pushEvent(SDL_QUIT);
-    EXPECT_EQ(platform.pollEvent()->entry, (KeyEntry{'q', 0}));
-    EXPECT_EQ(platform.pollEvent()->kind, PlatformEvent::Kind::Quit);
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_EQ(platform.pollEvent(anyQueueRoom)->entry, (KeyEntry{'q', 0}));
+    EXPECT_EQ(platform.pollEvent(anyQueueRoom)->kind, PlatformEvent::Kind::Quit);
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 
 TEST_F(SdlEvents, CtrlBreakIsABreakWithoutEntry) {
     pushKeyDown(SDLK_PAUSE, KMOD_LCTRL);
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::Break);
     EXPECT_EQ(event.entry, std::nullopt);
 }
@@ -222,16 +226,46 @@ protected:
 };
 
 TEST_F(SdlSettings, TheWindowIsRememberedAsLeft) {
-    platform.closeDisplay();
+    platform.closeDisplay(blankFrame());
     // The lines already there keep their order; a setting the file lacked is added at its end.
     EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=integer\nfullscreen=no\n");
     pushKeyDown(SDLK_F9);
     pushKeyDown(SDLK_F11);
     pushKeyDown(SDLK_x);
     pushText("x");
-    EXPECT_EQ(platform.waitEvent().entry, (KeyEntry{'x', 0}));  // F9 and F11 are the window's
-    platform.closeDisplay();
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry,
+              (KeyEntry{'x', 0}));  // F9 and F11 are the window's
+    platform.closeDisplay(blankFrame());
     EXPECT_EQ(withoutPosition(savedSettings()), "size=800x600\nscaling=4:3\nfullscreen=yes\n");
+}
+
+// Warnings about the game's own files and settings get through to standard error, which is
+// kept from the libraries' messages while the window opens and closes.
+class SdlOwnWarnings : public SdlEvents {
+protected:
+    void prepare() override {
+        // A file where the settings' folder should be: neither read nor written.
+        std::ofstream(configFolder / "quarlow") << "not a folder";
+        setenv("QUARLOW_PRESENT", "bogus", 1);
+        errors.emplace();  // for the opening of the window
+    }
+    void TearDown() override {
+        unsetenv("QUARLOW_PRESENT");
+        errors.reset();
+        SdlEvents::TearDown();
+    }
+    std::optional<CapturedErrors> errors;
+};
+
+TEST_F(SdlOwnWarnings, ASettingsFileThatCannotBeKeptOrABadPresentPathIsSaid) {
+    EXPECT_EQ(errors->text(), "quarlow: cannot read the settings file " + settingsFile.string() +
+                                  " (Not a directory); the window starts as it does the first "
+                                  "time\nquarlow: QUARLOW_PRESENT=bogus is neither framebuffer "
+                                  "nor accelerated; it is ignored\n");
+    errors.emplace();
+    platform.closeDisplay(blankFrame());
+    EXPECT_EQ(errors->text(), "quarlow: cannot keep the window's settings in " +
+                                  settingsFile.string() + " (Not a directory)\n");
 }
 
 // A controller attached while the game runs, through SDL's virtual joystick: its buttons and
@@ -252,7 +286,7 @@ TEST_F(SdlEvents, AGameControllerTypesKeysWhileAttached) {
     const auto next = [&] {
         SDL_JoystickUpdate();
         SDL_PumpEvents();
-        std::optional<PlatformEvent> event = platform.pollEvent();
+        std::optional<PlatformEvent> event = platform.pollEvent(anyQueueRoom);
         return event ? event->entry : std::nullopt;
     };
     EXPECT_EQ(next(), std::nullopt);  // attached: no key

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/captured_errors.h"
+
 namespace quarlow {
 namespace {
 
@@ -134,31 +136,6 @@ TEST(WindowSettings, TheFileLiesInTheConfigurationFolder) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
 }
-
-// Standard error into a file, for as long as it lives.
-class CapturedErrors {
-public:
-    CapturedErrors() : saved_(dup(STDERR_FILENO)) {
-        char name[] = "/tmp/quarlow-errors-XXXXXX";
-        file_ = mkstemp(name);
-        unlink(name);
-        dup2(file_, STDERR_FILENO);
-    }
-    ~CapturedErrors() {
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        close(file_);
-    }
-    std::string text() const {
-        std::string all(4096, '\0');
-        all.resize(std::max<ssize_t>(0, pread(file_, all.data(), all.size(), 0)));
-        return all;
-    }
-
-private:
-    int saved_;
-    int file_;
-};
 
 class SettingsFile : public testing::Test {
 protected:

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "support/headless_platform.h"
 #include "support/terminal_pictures.h"
 
@@ -15,7 +17,7 @@ namespace quarlow {
 
 namespace {
 
-const std::array<std::optional<ShownText>, textColumns * textRows> noText{};
+const TextCells noText{};
 
 // The terminal after drawing `frame` from blank, replayed from the bytes sent.
 BrailleGrid replay(const std::vector<TerminalCell>& frame, int columns, int rows) {
@@ -181,15 +183,7 @@ protected:
         leaveGraphicsMode();
     }
 
-    static std::array<std::optional<ShownText>, textColumns * textRows> shownText() {
-        std::array<std::optional<ShownText>, textColumns * textRows> text;
-        for (int row = 0; row < textRows; ++row) {
-            for (int column = 0; column < textColumns; ++column) {
-                text[row * textColumns + column] = shownTextCell(row + 1, column + 1);
-            }
-        }
-        return text;
-    }
+    static TextCells shownText() { return currentFrame().text; }
 
     HeadlessPlatform platform;
 };

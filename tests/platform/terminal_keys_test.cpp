@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 

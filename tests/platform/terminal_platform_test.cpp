@@ -18,8 +18,9 @@
 #include <string>
 #include <thread>
 
-#include "console/scan_codes.h"
 #include "console/screen.h"
+#include "seam/scan_codes.h"
+#include "support/frames.h"
 
 #if defined(__has_feature)
 #if __has_feature(undefined_behavior_sanitizer)
@@ -143,7 +144,7 @@ bool sameSettings(const termios& a, const termios& b) {
 }
 
 std::optional<KeyEntry> nextEntry(TerminalPlatform& platform) {
-    PlatformEvent event = platform.waitEvent();
+    PlatformEvent event = platform.waitEvent(anyQueueRoom);
     EXPECT_EQ(event.kind, PlatformEvent::Kind::KeyDown);
     return event.entry;
 }
@@ -168,19 +169,19 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
         ASSERT_TRUE(platform.openDisplay());
         EXPECT_EQ(platform.picture(), c.picture);
         std::vector<std::uint8_t> pixels = screenWithLine();
-        platform.present(pixels);
+        platform.present(frameOf(pixels));
         platform.bell();
         std::string first = terminal.takeThroughBell();
         EXPECT_NE(first.find(c.picturePrefix), std::string::npos);
         EXPECT_NE(first.find(c.placement), std::string::npos) << c.placement;
         // The same screen again sends nothing at all.
-        platform.present(pixels);
+        platform.present(frameOf(pixels));
         platform.bell();
         EXPECT_EQ(terminal.takeThroughBell(), "");
         // One more pixel: braille sends that one cell, sixel the cells of the image under it,
         // the graphics protocol that pixel written over the image.
         pixels[150 * screenWidth + 160] = white;
-        platform.present(pixels);
+        platform.present(frameOf(pixels));
         platform.bell();
         std::string changed = terminal.takeThroughBell();
         if (c.picture == TerminalPlatform::Picture::Braille) {
@@ -197,7 +198,7 @@ TEST(TerminalPlatform, AsksTheTerminalWhichPictureItCanShow) {
             EXPECT_NE(changed.find(",x=160,y=150,s=1,v=1,"), std::string::npos);
             EXPECT_LT(changed.size(), first.size() / 4);
         }
-        platform.closeDisplay();
+        platform.closeDisplay(blankFrame());
     }
 }
 
@@ -218,7 +219,7 @@ TEST(TerminalPlatform, ASanitizerReportGivesTheTerminalBackFirst) {
     EXPECT_TRUE(sameSettings(before, after));
     ASSERT_EQ(::write(terminal.slave, "\a", 1), 1);
     EXPECT_NE(terminal.takeThroughBell().find("\x1b[?1049l"), std::string::npos);
-    platform.closeDisplay();
+    platform.closeDisplay(blankFrame());
 #endif
 }
 
@@ -234,9 +235,9 @@ TEST(TerminalPlatform, GivesTheTerminalBackAsItWasFound) {
         ::tcgetattr(terminal.slave, &playing);
         EXPECT_FALSE(sameSettings(before, playing));
         EXPECT_EQ(playing.c_lflag & (ICANON | ECHO | ISIG), 0u);
-        platform.present(screenWithLine());
-        platform.closeDisplay();
-        platform.closeDisplay();  // harmless twice
+        platform.present(frameOf(screenWithLine()));
+        platform.closeDisplay(blankFrame());
+        platform.closeDisplay(blankFrame());  // harmless twice
     }
     termios after{};
     ::tcgetattr(terminal.slave, &after);
@@ -265,8 +266,8 @@ TEST(TerminalPlatform, KeysWithoutTheProtocol) {
     EXPECT_EQ(nextEntry(platform), (KeyEntry{27, 0}));
     terminal.type("\x1bx");
     EXPECT_EQ(nextEntry(platform), (KeyEntry{0, scan::altLetter('x')}));
-    EXPECT_FALSE(platform.pollEvent().has_value());
-    platform.closeDisplay();
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
+    platform.closeDisplay(blankFrame());
 }
 
 TEST(TerminalPlatform, KeysTypedWhileTheTerminalIsAskedAreKept) {
@@ -274,10 +275,10 @@ TEST(TerminalPlatform, KeysTypedWhileTheTerminalIsAskedAreKept) {
     TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
     ASSERT_TRUE(platform.openDisplay());
     EXPECT_EQ(platform.picture(), TerminalPlatform::Picture::Braille);
-    std::optional<PlatformEvent> event = platform.pollEvent();
+    std::optional<PlatformEvent> event = platform.pollEvent(anyQueueRoom);
     ASSERT_TRUE(event.has_value());
     EXPECT_EQ(event->entry, (KeyEntry{'q', 0}));
-    platform.closeDisplay();
+    platform.closeDisplay(blankFrame());
 }
 
 TEST(TerminalPlatform, KeyboardProtocolReportsModifiersAloneButNoReleases) {
@@ -288,8 +289,8 @@ TEST(TerminalPlatform, KeyboardProtocolReportsModifiersAloneButNoReleases) {
     EXPECT_EQ(nextEntry(platform), std::nullopt);  // Shift alone
     EXPECT_EQ(nextEntry(platform), (KeyEntry{'w', 0}));
     EXPECT_EQ(nextEntry(platform), (KeyEntry{'w', 0}));  // its repeat
-    EXPECT_FALSE(platform.pollEvent().has_value());
-    platform.closeDisplay();
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
+    platform.closeDisplay(blankFrame());
 }
 
 TEST(TerminalPlatform, QuitSignalsEndTheWaitAsQuit) {
@@ -298,8 +299,8 @@ TEST(TerminalPlatform, QuitSignalsEndTheWaitAsQuit) {
         TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
         ASSERT_TRUE(platform.openDisplay());
         ::raise(signal);
-        EXPECT_EQ(platform.waitEvent().kind, PlatformEvent::Kind::Quit) << signal;
-        platform.closeDisplay();
+        EXPECT_EQ(platform.waitEvent(anyQueueRoom).kind, PlatformEvent::Kind::Quit) << signal;
+        platform.closeDisplay(blankFrame());
     }
 }
 
@@ -307,18 +308,18 @@ TEST(TerminalPlatform, ResizeRedrawsAtOnce) {
     FakeTerminal terminal(160, 50, std::string(plainTerminal));
     TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
     ASSERT_TRUE(platform.openDisplay());
-    platform.present(screenWithLine());
+    platform.present(frameOf(screenWithLine()));
     platform.bell();
     terminal.takeThroughBell();
     terminal.resize(80, 24);
     ::raise(SIGWINCH);
-    EXPECT_FALSE(platform.pollEvent().has_value());
+    EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
     platform.bell();
     std::string redraw = terminal.takeThroughBell();
     // Cleared, then the line again at the size that fits: 64 x 24 cells at 4:3, centred.
     EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(redraw.find("\x1b[13;11H"), std::string::npos) << redraw;
-    platform.closeDisplay();
+    platform.closeDisplay(blankFrame());
 }
 
 TEST(TerminalPlatform, ErrorTextWaitsUntilTheTerminalIsGivenBack) {
@@ -331,7 +332,7 @@ TEST(TerminalPlatform, ErrorTextWaitsUntilTheTerminalIsGivenBack) {
     platform.writeError("Maze not found. Quitting...\n");
     char buffer[64];
     EXPECT_EQ(::read(errors[0], buffer, sizeof buffer), -1);
-    platform.closeDisplay();
+    platform.closeDisplay(blankFrame());
     ssize_t length = ::read(errors[0], buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer, length > 0 ? length : 0), "Maze not found. Quitting...\n");
     platform.writeError("later\n");

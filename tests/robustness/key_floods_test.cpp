@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/keyboard.h"
-#include "console/scan_codes.h"
 #include "game/game.h"
 #include "robust_game.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 namespace {

@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 export QUARLOW_SOURCE_DIR="$root" QUARLOW_BUILD_DIR="$root/build"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-cores=(taskset -c 0,1)
+cores=(taskset -c "0,1")
 command -v taskset >/dev/null && [[ "$(nproc)" -ge 2 ]] || cores=()
 hits=0
 failed=0

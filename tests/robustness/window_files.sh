@@ -119,3 +119,64 @@ rm "$work/MAZES/corridor.qrl"
 keys w w w x
 expect_end 0 ""
 echo "a maze deleted during play: still read through the open file, and won"
+
+# The window's own files hostile: window.conf a FIFO that no one writes, then a link to
+# /dev/zero, and user-dirs.dirs a FIFO when F12 asks for the pictures folder. None is waited on
+# or read without end: the window opens, each is refused with a warning, and Q ends the game.
+write_maze corridor <<'MAZE'
+[MAZE]
+001: 002 000 000 000 0000 0
+002: 003 001 000 000 0000 0
+003: 000 002 000 000 0000 1
+MAZE
+mkdir -p "$XDG_CONFIG_HOME/quarlow"
+rm -f "$XDG_CONFIG_HOME/quarlow/window.conf"
+mkfifo "$XDG_CONFIG_HOME/quarlow/window.conf" "$XDG_CONFIG_HOME/user-dirs.dirs"
+start_game
+grep -q "cannot read the settings file .*window.conf (not a regular file)" "$notes/err" ||
+    fail "no warning about the FIFO: $(cat "$notes/err")"
+reply corridor
+wait_idle
+xdotool key F12
+keys q
+expect_end 0 ""
+grep -q "cannot read $XDG_CONFIG_HOME/user-dirs.dirs (not a regular file)" "$notes/err" ||
+    fail "no warning about the FIFO of user-dirs.dirs: $(cat "$notes/err")"
+[[ -p "$XDG_CONFIG_HOME/quarlow/window.conf" ]] || fail "the FIFO was replaced"
+rm "$XDG_CONFIG_HOME/quarlow/window.conf" "$XDG_CONFIG_HOME/user-dirs.dirs" "$work"/quarlow-*.png
+ln -s /dev/zero "$XDG_CONFIG_HOME/quarlow/window.conf"
+start_game
+reply corridor
+keys q
+expect_end 0 ""
+grep -q "cannot read the settings file .*window.conf (not a regular file)" "$notes/err" ||
+    fail "no warning about /dev/zero: $(cat "$notes/err")"
+rm "$XDG_CONFIG_HOME/quarlow/window.conf"
+echo "settings and user-dirs files that are FIFOs or devices: refused with a warning, never waited on"
+
+# The quit signals take effect at any moment, even while the window is still opening: each is
+# sent as soon as the game runs (and again every half second until it ends, since one sent
+# before the game has set up its signals is lost), then once its window shows.
+until_ended_by() {
+    local signal="$1"
+    for _ in $(seq 40); do
+        kill -s "$signal" "$game_pid" 2>/dev/null || true
+        game_running || break
+        sleep 0.5
+    done
+    game_running && fail "SIG$signal did not end the game"
+    wait "$game_pid" || true
+    game_pid=""
+}
+for signal in INT TERM HUP; do
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec "$QUARLOW_BUILD_DIR/quarlow" 2>"$notes/err") &
+    game_pid=$!
+    for _ in $(seq 100); do
+        [[ "$(readlink "/proc/$game_pid/exe" 2>/dev/null)" == */quarlow ]] && break
+        sleep 0.01
+    done
+    until_ended_by "$signal"
+    start_game
+    until_ended_by "$signal"
+done
+echo "SIGINT, SIGTERM and SIGHUP end the game while its window opens and at its prompt"

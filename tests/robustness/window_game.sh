@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the tests that play the real build/quarlow in a window on a virtual X display
 # (Xvfb, with access control off so that another user's game may use it too), driven by
 # xdotool, in a fresh working folder. Sourced by the window_*.sh parts next to it,
@@ -36,7 +37,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -s "$notes/display" ]] || { echo "FAIL: the virtual display did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$notes/display")"
+DISPLAY=":$(head -n 1 "$notes/display")"
+export DISPLAY
 
 fail() {
     echo "FAIL: $*" >&2

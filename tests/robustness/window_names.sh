@@ -52,7 +52,7 @@ try_name "été" "not found"
 game_locale=C
 win_at_once "$work/MAZES/$(printf 'caf\351').qrl"
 try_name "café" won
-game_locale=""
+unset game_locale
 setxkbmap us
 
 longest="$(printf 'n%.0s' $(seq 251))"

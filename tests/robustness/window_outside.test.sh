@@ -67,7 +67,7 @@ for when in prompt play; do
         xdo key Return
         until_screen shows_a_view || fail "no view of the tutorial to destroy the window in"
     fi
-    x_client "$work/close_window" --destroy "$window"
+    x_client "$QUARLOW_BUILD_DIR/close_window" --destroy "$window"
     wait_for_end
     [ "$game_status" = 1 ] || fail "a destroyed window ($when) ended the game with status $game_status"
     [ "$(cat "$work/stderr")" = "quarlow: the window was closed by another program" ] ||

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "console/attached_platform.h"
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "game/game.h"

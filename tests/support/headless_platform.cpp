@@ -7,12 +7,13 @@ bool HeadlessPlatform::openDisplay() {
     return displayOpen;
 }
 
-void HeadlessPlatform::present(std::span<const std::uint8_t> pixels) {
-    shown.assign(pixels.begin(), pixels.end());
+void HeadlessPlatform::present(const Frame& frame) {
+    shown.assign(frame.pixels.begin(), frame.pixels.end());
+    shownText = frame.text;
     ++presentCount;
 }
 
-std::optional<PlatformEvent> HeadlessPlatform::pollEvent() {
+std::optional<PlatformEvent> HeadlessPlatform::pollEvent(std::size_t) {
     if (arrived_.empty()) {
         return std::nullopt;
     }
@@ -21,14 +22,14 @@ std::optional<PlatformEvent> HeadlessPlatform::pollEvent() {
     return event;
 }
 
-PlatformEvent HeadlessPlatform::waitEvent() {
-    if (auto event = pollEvent()) {
+PlatformEvent HeadlessPlatform::waitEvent(std::size_t queueRoom) {
+    if (auto event = pollEvent(queueRoom)) {
         return *event;
     }
     if (pressed_.empty() && onWait) {
         onWait(*this);
     }
-    if (auto event = pollEvent()) {
+    if (auto event = pollEvent(queueRoom)) {
         return *event;
     }
     if (pressed_.empty()) {
@@ -36,6 +37,8 @@ PlatformEvent HeadlessPlatform::waitEvent() {
     }
     PlatformEvent event = pressed_.front();
     pressed_.pop_front();
+    arrived_.insert(arrived_.end(), afterPress_.begin(), afterPress_.end());
+    afterPress_.clear();
     return event;
 }
 
@@ -47,16 +50,12 @@ void HeadlessPlatform::pause(int) {
     ++pauseCount;
 }
 
-void HeadlessPlatform::closeDisplay() {
+void HeadlessPlatform::closeDisplay(const Frame&) {
     displayOpen = false;
 }
 
 void HeadlessPlatform::writeError(std::string_view text) {
     errorText += text;
-}
-
-void HeadlessPlatform::endProcess(int status) {
-    throw ProgramEnded{status};
 }
 
 void HeadlessPlatform::press(KeyEntry entry) {
@@ -83,6 +82,10 @@ void HeadlessPlatform::pressQuit() {
 
 void HeadlessPlatform::typeAhead(KeyEntry entry) {
     arrived_.push_back(PlatformEvent::keyDown(entry));
+}
+
+void HeadlessPlatform::arriveAfterPress(PlatformEvent event) {
+    afterPress_.push_back(event);
 }
 
 }  // namespace quarlow

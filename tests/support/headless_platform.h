@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/program_exit.h"
+#include "seam/platform.h"
 
 namespace quarlow {
-
-// Thrown by HeadlessPlatform::endProcess so that a test sees the end of the program and its
-// exit status without its own process ending.
-struct ProgramEnded {
-    int status;
-};
 
 // Thrown when the program waits for a key and the test has none left to give: a test that
 // forgot a key fails at once instead of hanging.
@@ -25,14 +20,14 @@ struct KeysExhausted {};
 class HeadlessPlatform : public Platform {
 public:
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     void writeError(std::string_view text) override;
-    [[noreturn]] void endProcess(int status) override;
+    bool holdsFailingEndings() const override { return holdFailingEndings; }
 
     // A key-down that arrives while the program waits (one per wait).
     void press(KeyEntry entry);
@@ -42,21 +37,27 @@ public:
     void pressQuit();                       // the window is closed
     // A key-down that has already arrived when the program next looks (type-ahead).
     void typeAhead(KeyEntry entry);
+    // An event that arrives while the program is busy after the wait that the last pressed
+    // key ended: it is there when the program next looks, not before.
+    void arriveAfterPress(PlatformEvent event);
 
     // Called when the program waits and no pressed key is left; it may press more keys.
     std::function<void(HeadlessPlatform&)> onWait;
 
     bool canOpenDisplay = true;
+    bool holdFailingEndings = false;  // as a window does, or as a terminal does
     bool displayOpen = false;
     int presentCount = 0;
     int bellCount = 0;
     int pauseCount = 0;
     std::vector<std::uint8_t> shown;  // the pixels of the last present()
+    TextCells shownText{};            // the text grid of the last present()
     std::string errorText;            // everything written to standard error
 
 private:
     std::deque<PlatformEvent> pressed_;
     std::deque<PlatformEvent> arrived_;
+    std::deque<PlatformEvent> afterPress_;
 };
 
 }  // namespace quarlow

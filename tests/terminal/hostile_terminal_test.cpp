@@ -104,6 +104,19 @@ TEST(HostileTerminal, AbsurdSizesKeepThePictureCapped) {
     }
 }
 
+// A terminal that claims to be enormous from the start is used up to 1000 x 1000 cells: a
+// maze plays in little memory, and Q is taken as at any size.
+TEST(HostileTerminal, AnEnormousTerminalIsUsedWithinItsClampAndQuitsOnQ) {
+    for (const auto& [columns, rows] : {std::pair{65535, 65535}, std::pair{20000, 20000}}) {
+        SCOPED_TRACE(testing::Message() << columns << " x " << rows);
+        PtyGame game(columns, rows, answerWith(plainAnswers));
+        playTutorial(game);
+        EXPECT_LT(game.peakKiB(), 256 * 1024);
+        game.type("q");
+        expectEndsWith(game, 0);
+    }
+}
+
 // Four megabytes typed at once during play are taken in linear time (what the queue cannot
 // take is dropped by its own rule); the game then answers a quit at once.
 TEST(HostileTerminal, ABurstOfInputIsTakenInLinearTime) {

@@ -1,9 +1,9 @@
+# shellcheck shell=bash
 # Helpers for the tests that play build/quarlow in a terminal: a tmux pane without any display,
 # in a fresh folder. Sourced by the *.test.sh files next to it.
 set -euo pipefail
 : "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
 socket="quarlow-test-$$-0"
 sessions=0

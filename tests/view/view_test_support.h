@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/attached_platform.h"
 #include "console/drawing.h"
-#include "console/platform.h"
 #include "console/screen.h"
+#include "seam/platform.h"
 #include "support/headless_platform.h"
 
 namespace quarlow {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "console/screen.h"
 #include "platform/sdl/screen_presenter.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

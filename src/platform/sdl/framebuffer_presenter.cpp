@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

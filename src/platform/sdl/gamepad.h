@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "console/screen.h"
 #include "platform/sdl/settings.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

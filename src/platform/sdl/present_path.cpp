@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/shown_bytes.h"
+#include "platform/shared/write_all.h"
+
 namespace quarlow {
 
 namespace {
@@ -73,9 +76,12 @@ PresentChoice choosePresentPath(const PresentFacts& facts) {
 PresentFacts presentFacts(std::optional<PresentPath> setting) {
     PresentFacts facts;
     facts.forced = setting;
-    if (const char* asked = std::getenv("QUARLOW_PRESENT")) {
+    if (const char* asked = std::getenv("QUARLOW_PRESENT"); asked != nullptr && *asked != '\0') {
         if (auto named = presentPathNamed(asked)) {
             facts.forced = named;
+        } else {
+            writeAll(STDERR_FILENO, "quarlow: QUARLOW_PRESENT=" + shownBytes(asked) +
+                                        " is neither framebuffer nor accelerated; it is ignored\n");
         }
     }
     facts.softwareGlAsked = trueValue(std::getenv("LIBGL_ALWAYS_SOFTWARE"));

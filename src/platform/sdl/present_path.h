@@ -33,7 +33,8 @@ struct PresentChoice {
 // software rasteriser after all, the window drops it (see softwareRasteriser).
 PresentChoice choosePresentPath(const PresentFacts& facts);
 
-// The facts of this process: its environment and the device nodes it can open.
+// The facts of this process: its environment and the device nodes it can open. A
+// QUARLOW_PRESENT that names no path is warned about on standard error and ignored.
 PresentFacts presentFacts(std::optional<PresentPath> setting);
 
 // Whether a GL renderer's name (GL_RENDERER) names a rasteriser that runs on the CPU.

@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string_view>
 
-#include "console/screen.h"
 #include "platform/sdl/user_dirs.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

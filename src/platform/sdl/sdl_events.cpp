@@ -68,9 +68,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
             return takeKeyDown(event.key);
         case SDL_TEXTINPUT: {
             // Text that no key-down brought (an input method): a key-down per character.
-            for (std::uint8_t code : sdlTypedCodes(event.text.text)) {
-                queued_.push_back(PlatformEvent::character((code)));
-            }
+            queueEvents(sdlTextEvents(event.text.text));
             return takeQueued();
         }
         default:
@@ -78,7 +76,7 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
     }
 }
 
-std::optional<PlatformEvent> SdlPlatform::pollEvent() {
+std::optional<PlatformEvent> SdlPlatform::pollEvent(std::size_t) {
     for (;;) {
         if (auto event = takeQueued()) {
             return event;
@@ -97,7 +95,7 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent() {
     }
 }
 
-PlatformEvent SdlPlatform::waitEvent() {
+PlatformEvent SdlPlatform::waitEvent(std::size_t) {
     for (;;) {
         if (auto event = takeQueued()) {
             return *event;

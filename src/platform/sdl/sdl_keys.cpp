@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
@@ -54,29 +55,14 @@ std::uint8_t extendedScan(SDL_Keycode key, bool ctrl) {
 
 }  // namespace
 
-std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8) {
-    std::vector<std::uint8_t> codes;
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[at]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (lead >= 0x80 && lead < 0xC0) {
-            length = 1;  // a stray continuation byte: skipped
-        } else if (lead == 0) {
-            break;
-        } else if (lead < 0x80) {
-            codes.push_back(lead);
-        } else if (length == 2 && at + 1 < utf8.size()) {
-            // Two-byte characters U+0080..U+07FF; only those up to U+00FF have a code.
-            unsigned value =
-                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3Fu);
-            if (value >= 0x80 && value <= 0xFF) {
-                codes.push_back(static_cast<std::uint8_t>(value));
-            }
+std::vector<PlatformEvent> sdlTextEvents(std::string_view text) {
+    std::vector<PlatformEvent> events;
+    for (const Utf8Read& read : readUtf8Text(text)) {
+        if (read.hasCode() && read.code() != 0) {
+            events.push_back(PlatformEvent::character(read.code()));
         }
-        at += length;
     }
-    return codes;
+    return events;
 }
 
 std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modifiers,
@@ -84,7 +70,7 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     const bool alt = (modifiers & KMOD_ALT) != 0;
     const bool letter = key >= SDLK_a && key <= SDLK_z;
-    const std::vector<std::uint8_t> typed = sdlTypedCodes(typedText);
+    const std::vector<PlatformEvent> typed = sdlTextEvents(typedText);
 
     if (key == SDLK_PAUSE && ctrl) {
         return {PlatformEvent::breakKey()};
@@ -102,8 +88,8 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
     }
     // Alt with a letter, unless the Alt key is the one that types other characters on this
     // layout (then the character it typed counts).
-    const bool typedTheLetter =
-        !typed.empty() && (typed.front() == key || typed.front() == key - SDLK_a + 'A');
+    const int firstCode = typed.empty() ? -1 : typed.front().entry->code;
+    const bool typedTheLetter = firstCode == key || firstCode == key - SDLK_a + 'A';
     if (alt && letter && (typedText.empty() || typedTheLetter)) {
         return {PlatformEvent::extended((scan::altLetter(static_cast<char>(key))))};
     }
@@ -121,11 +107,7 @@ std::vector<PlatformEvent> sdlKeyDownEvents(SDL_Keycode key, std::uint16_t modif
             break;
     }
     if (!typed.empty()) {
-        std::vector<PlatformEvent> events;
-        for (std::uint8_t code : typed) {
-            events.push_back(PlatformEvent::character((code)));
-        }
-        return events;
+        return typed;
     }
     if (typedText.empty()) {
         if (std::uint8_t scanCode = extendedScan(key, ctrl)) {

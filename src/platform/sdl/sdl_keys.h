@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 
@@ -27,8 +27,8 @@ bool sdlTogglesFullScreen(SDL_Keycode key, std::uint16_t modifiers);
 enum class WindowKey { Game, FullScreen, Scaling, Screenshot };
 WindowKey sdlWindowKey(SDL_Keycode key, std::uint16_t modifiers);
 
-// The character codes of a UTF-8 text, one per character that has a code 1 to 255; other
-// characters give none.
-std::vector<std::uint8_t> sdlTypedCodes(std::string_view utf8);
+// The key-downs a typed UTF-8 text gives: one for each character with a code from 1 to 255, in
+// order; characters beyond the codes and bytes that are no character give none.
+std::vector<PlatformEvent> sdlTextEvents(std::string_view text);
 
 }  // namespace quarlow

@@ -17,10 +17,7 @@
 
 namespace quarlow {
 
-namespace {
-
-// The driver named in SDL_VIDEODRIVER that shows nothing on any screen; empty when none is.
-std::string invisibleDriverAsked() {
+std::string sdlInvisibleDriverRefusal() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     std::string_view names = asked != nullptr ? asked : "";
     while (!names.empty()) {
@@ -28,22 +25,16 @@ std::string invisibleDriverAsked() {
         const std::string name(names.substr(0, comma));
         if (SDL_strcasecmp(name.c_str(), "dummy") == 0 ||
             SDL_strcasecmp(name.c_str(), "offscreen") == 0) {
-            return name;
+            return "SDL_VIDEODRIVER=" + name +
+                   " shows the game nowhere. Unset SDL_VIDEODRIVER to play in a window or in "
+                   "the terminal. Quitting...";
         }
         names.remove_prefix(std::min(comma + 1, names.size()));
     }
     return "";
 }
 
-}  // namespace
-
 bool SdlPlatform::displayAvailable() {
-    if (const std::string driver = invisibleDriverAsked(); !driver.empty()) {
-        writeError("SDL_VIDEODRIVER=" + driver +
-                   " shows the game nowhere. Unset SDL_VIDEODRIVER to play in a window or in "
-                   "the terminal. Quitting...\n");
-        endProcess(1);
-    }
 #if !defined(_WIN32) && !defined(__APPLE__)
     // Without either variable no desktop session is there to answer, and asking SDL anyway
     // would probe the console's graphics devices and print the complaints of the libraries
@@ -83,12 +74,13 @@ bool SdlPlatform::openDisplay() {
     if (window_ != nullptr) {
         return true;
     }
-    loadRememberedWindow();  // before the hush: a warning about the settings is the game's own
+    // Before the hush: a warning about the settings or QUARLOW_PRESENT is the game's own.
+    loadRememberedWindow();
+    const PresentFacts facts = presentFacts(presentSetting_);
     LibraryNoiseHush hush;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const PresentFacts facts = presentFacts(presentSetting_);
     const PresentChoice choice = choosePresentPath(facts);
     if (choice.path == PresentPath::framebuffer) {
         // The window surface is then the window system's own image, not a GL texture.
@@ -121,8 +113,8 @@ bool SdlPlatform::openDisplay() {
     return true;
 }
 
-void SdlPlatform::present(std::span<const std::uint8_t> pixels) {
-    presenter_.present(pixels);
+void SdlPlatform::present(const Frame& frame) {
+    presenter_.present(frame.pixels);
 }
 
 void SdlPlatform::bell() {
@@ -133,19 +125,24 @@ void SdlPlatform::pause(int milliseconds) {
     SDL_Delay(static_cast<Uint32>(milliseconds));
 }
 
-// The window is only hidden: the end of the process, which follows at once, takes it down.
+// The window is only hidden: the end of the process, which follows soon, takes it down.
 // Destroying it here can kill the game on its way out, since a wake-up that the event wait
 // sent to the window may reach the display server after the window is gone, and the display
 // library then ends the process with its own error when the connection is closed.
-void SdlPlatform::closeDisplay() {
-    LibraryNoiseHush hush;
-    bell_.stop();
-    if (window_ != nullptr) {
+void SdlPlatform::closeDisplay(const Frame&) {
+    {
+        LibraryNoiseHush hush;
+        bell_.stop();
+        if (window_ == nullptr) {
+            return;
+        }
         rememberWindow();
-        saveWindowSettings(settingsFile_, settings_);
-        SDL_HideWindow(window_);
-        SDL_PumpEvents();
     }
+    // Outside the hush: a warning about the settings file is the game's own.
+    saveWindowSettings(settingsFile_, settings_);
+    LibraryNoiseHush hush;
+    SDL_HideWindow(window_);
+    SDL_PumpEvents();
 }
 
 void SdlPlatform::releaseWindow() {
@@ -159,11 +156,6 @@ void SdlPlatform::releaseWindow() {
 
 void SdlPlatform::writeError(std::string_view text) {
     writeAll(STDERR_FILENO, text);
-}
-
-void SdlPlatform::endProcess(int status) {
-    std::fflush(nullptr);
-    std::exit(status);
 }
 
 }  // namespace quarlow

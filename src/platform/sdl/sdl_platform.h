@@ -10,16 +10,21 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform.h"
-#include "console/screen.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/present_path.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/window_bell.h"
 #include "platform/sdl/window_presenter.h"
+#include "seam/platform.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
+
+// Where SDL_VIDEODRIVER asks for a driver that shows nothing on any screen (dummy, offscreen),
+// the game would wait for keys no one can type: the line that refuses to start the window
+// there. Empty where no such driver is asked for.
+std::string sdlInvisibleDriverRefusal();
 
 // The game's window on the desktop. Waits block in the window system's event wait, so a game
 // waiting for a key uses next to no CPU: the wait wakes twice a second to look for a game
@@ -28,9 +33,7 @@ namespace quarlow {
 // (windowSettingsFile()) and is remembered when the display is given back.
 class SdlPlatform : public Platform {
 public:
-    // Whether a desktop window system answers here. Leaves SDL started for openDisplay. Ends
-    // the game with a message where SDL_VIDEODRIVER asks for a driver that shows nothing on
-    // any screen (dummy, offscreen): the game would wait there for keys no one can type.
+    // Whether a desktop window system answers here. Leaves SDL started for openDisplay.
     bool displayAvailable();
     // Why displayAvailable() said no, as part of a sentence.
     std::string unavailableReason() const;
@@ -40,14 +43,15 @@ public:
     void forcePresentPath(PresentPath path) { presentSetting_ = path; }
 
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     void writeError(std::string_view text) override;
-    [[noreturn]] void endProcess(int status) override;
+    // The window vanishes with the program: a failing ending keeps its screen until a key.
+    bool holdsFailingEndings() const override { return true; }
 
 private:
     // Takes the window down and shuts the video system, where the window could not be set up.

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "console/screen.h"
 #include "platform/sdl/present_path.h"
 #include "platform/sdl/screen_presenter.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

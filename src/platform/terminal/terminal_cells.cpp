@@ -1,10 +1,10 @@
 #include "platform/terminal/terminal_cells.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
-#include "console/screen.h"
+#include "seam/screen_format.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
@@ -45,39 +45,12 @@ std::optional<std::uint32_t> textCharacter(CellKind kind, std::uint8_t code) {
     return std::nullopt;
 }
 
-bool utf8Locale(const char* name) {
-    std::string text = name;
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
-}
-
-void appendUtf8(std::string& out, std::uint32_t character) {
-    if (character < 0x80) {
-        out.push_back(static_cast<char>(character));
-    } else if (character < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (character >> 6)));
-        out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xe0 | (character >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
-    }
-}
-
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
 
 }  // namespace
 
 CellKind cellKindFor(const char* term, const char* lcAll, const char* lcCtype, const char* lang) {
-    const char* locale = "";
-    for (const char* name : {lcAll, lcCtype, lang}) {
-        if (name != nullptr && name[0] != '\0') {
-            locale = name;
-            break;
-        }
-    }
-    if (!utf8Locale(locale)) {
+    if (!localeUsesUtf8(lcAll, lcCtype, lang)) {
         return CellKind::Ascii;
     }
     if (term != nullptr && std::string_view(term).starts_with("linux")) {
@@ -118,7 +91,7 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
     return layout;
 }
 
-std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, TextCells text,
+std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, const TextCells& text,
                                     CellKind kind, const PictureLayout& layout, int terminalColumns,
                                     int terminalRows) {
     // The text shown as characters, and the picture without it.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/text.h"
 #include "platform/terminal/terminal_picture.h"
+#include "seam/frame.h"
 
 namespace quarlow {
 
@@ -16,8 +16,9 @@ namespace quarlow {
 // only ASCII can be shown; white on black.
 enum class CellKind { Braille, HalfBlock, Ascii };
 
-// Which kind a terminal can show: ASCII where the locale (LC_ALL, LC_CTYPE or LANG, in that
-// order) is not UTF-8, half blocks on the Linux text console (TERM=linux), braille otherwise.
+// Which kind a terminal can show: ASCII where the locale is not UTF-8 (localeUsesUtf8 of
+// LC_ALL, LC_CTYPE and LANG), half blocks on the Linux text console (TERM=linux), braille
+// otherwise.
 CellKind cellKindFor(const char* term, const char* lcAll, const char* lcCtype, const char* lang);
 
 // Where the picture stands: at the 4:3 picture aspect for cells of cellWidth x cellHeight
@@ -34,9 +35,6 @@ struct TerminalCell {
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
-// The text grid's cells as the console shows them: textColumns * textRows entries, row by row.
-using TextCells = std::span<const std::optional<ShownText>>;
-
 // The whole terminal (terminalColumns x terminalRows cells, row by row) showing the screen:
 // the picture in dots, except that the text grid's cells that show printed characters are the
 // terminal's own characters. Those stand as a block of 40 columns, so that a line of text
@@ -44,7 +42,7 @@ using TextCells = std::span<const std::optional<ShownText>>;
 // falls on (moved to the next free row where two would share one). A dot is lit where any
 // pixel on it is lit, so scaling down never loses a lit pixel. Where the terminal is too small
 // for the text shown, its first row says how large it must be.
-std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, TextCells text,
+std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, const TextCells& text,
                                     CellKind kind, const PictureLayout& layout, int terminalColumns,
                                     int terminalRows);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
 #include "platform/terminal/terminal_keys.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 

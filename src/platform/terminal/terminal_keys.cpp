@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
@@ -358,20 +359,6 @@ TerminalInput decodeEscape(std::string_view bytes, bool moreMayFollow) {
     return typed(2, std::nullopt);
 }
 
-// Length of the UTF-8 sequence that starts with this byte; 0 for a byte that cannot start one.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return 2;
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        return 3;
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        return 4;
-    }
-    return 0;
-}
-
 }  // namespace
 
 TerminalInput decodeTerminalInput(std::string_view bytes, bool moreMayFollow) {
@@ -385,23 +372,18 @@ TerminalInput decodeTerminalInput(std::string_view bytes, bool moreMayFollow) {
     if (lead < 0x80) {
         return typed(1, characterOf(lead));
     }
-    std::size_t length = utf8Length(lead);
-    if (length == 0) {
-        return typed(1, std::nullopt);
+    const Utf8Read read = readUtf8(bytes);
+    switch (read.kind) {
+        case Utf8Read::Kind::Incomplete:
+            return moreMayFollow ? TerminalInput{0, std::nullopt}
+                                 : typed(read.length, std::nullopt);
+        case Utf8Read::Kind::Invalid:
+            return typed(read.length, std::nullopt);
+        case Utf8Read::Kind::Code:
+        case Utf8Read::Kind::BeyondCodes:
+            break;
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) {
-            return moreMayFollow ? TerminalInput{0, std::nullopt} : typed(i, std::nullopt);
-        }
-        if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80) {
-            return typed(i, std::nullopt);
-        }
-    }
-    int codePoint = lead & (0x7f >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3f);
-    }
-    return typed(length, characterOf(codePoint));
+    return typed(read.length, characterOf(static_cast<int>(read.character)));
 }
 
 std::size_t readTerminalAnswer(std::string_view bytes, TerminalAnswers& answers) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 

@@ -6,7 +6,7 @@
 
 #include <zlib.h>
 
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 

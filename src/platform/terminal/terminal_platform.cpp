@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
 #include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_session.h"
+#include "seam/screen_format.h"
 
 namespace quarlow {
 
@@ -23,6 +22,8 @@ namespace {
 constexpr int answerTimeoutMs = 500;
 // Bytes taken from the terminal at most in one go, so that signals are looked at between.
 constexpr std::size_t mostReadAtOnce = 1 << 20;
+// The most columns or rows of a terminal the game uses (see measure()).
+constexpr int largestTerminalSide = 1000;
 
 constexpr std::string_view enterScreen =
     "\x1b[?1049h"  // the alternate screen
@@ -52,7 +53,7 @@ TerminalPlatform::TerminalPlatform(int input, int output, int error)
     : inputFd_(input), output_(output), error_(error) {}
 
 TerminalPlatform::~TerminalPlatform() {
-    closeDisplay();
+    giveTerminalBack();
 }
 
 bool TerminalPlatform::openDisplay() {
@@ -120,8 +121,10 @@ void TerminalPlatform::askTerminal() {
 void TerminalPlatform::measure() {
     winsize size{};
     if (::ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        columns_ = size.ws_col;
-        rows_ = size.ws_row;
+        // What a terminal may claim is bounded by what a picture and text can use: the game
+        // draws within the clamp, and its memory and time per frame stay those of its size.
+        columns_ = std::min<int>(size.ws_col, largestTerminalSide);
+        rows_ = std::min<int>(size.ws_row, largestTerminalSide);
     }
     // The window size is current after a resize (a font change included); the answer to the
     // cell size query is from the start; otherwise the last known or the default size stands.
@@ -137,15 +140,9 @@ void TerminalPlatform::measure() {
     }
 }
 
-void TerminalPlatform::present(std::span<const std::uint8_t> pixels) {
-    pixels_.assign(pixels.begin(), pixels.end());
-    if (cellKind()) {
-        for (int row = 0; row < textRows; ++row) {
-            for (int column = 0; column < textColumns; ++column) {
-                text_[row * textColumns + column] = shownTextCell(row + 1, column + 1);
-            }
-        }
-    }
+void TerminalPlatform::present(const Frame& frame) {
+    pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+    text_ = frame.text;
     draw(false);
 }
 
@@ -282,10 +279,6 @@ bool TerminalPlatform::readInput(int timeoutMs) {
     return true;
 }
 
-bool TerminalPlatform::queueHasRoom() {
-    return keyboardQueue().size() < keyboardQueueCapacity;
-}
-
 std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
     TerminalSignals signals = takeSignals();
     if (signals.resized) {
@@ -298,14 +291,14 @@ std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
     return std::nullopt;
 }
 
-std::optional<PlatformEvent> TerminalPlatform::pollEvent() {
+std::optional<PlatformEvent> TerminalPlatform::pollEvent(std::size_t queueRoom) {
     if (auto event = handleSignals()) {
         return event;
     }
     if (!inputClosed_) {
         readInput(0);
     }
-    if (input_.hasKey() && queueHasRoom()) {
+    if (input_.hasKey() && queueRoom > 0) {
         return input_.takeKey();
     }
     if (inputClosed_) {
@@ -314,13 +307,13 @@ std::optional<PlatformEvent> TerminalPlatform::pollEvent() {
     return std::nullopt;
 }
 
-PlatformEvent TerminalPlatform::waitEvent() {
+PlatformEvent TerminalPlatform::waitEvent(std::size_t queueRoom) {
     for (;;) {
         if (auto event = handleSignals()) {
             return *event;
         }
         input_.settle(Clock::now());
-        if (input_.hasKey() && queueHasRoom()) {
+        if (input_.hasKey() && queueRoom > 0) {
             return input_.takeKey();
         }
         // Keys that wait here while the queue is full have already arrived and do not end
@@ -329,7 +322,7 @@ PlatformEvent TerminalPlatform::waitEvent() {
         if (inputClosed_ || !readInput(input_.settleWaitMs(Clock::now()))) {
             return PlatformEvent::quit();  // the terminal is gone
         }
-        if (input_.keysDecoded() != decoded && !queueHasRoom()) {
+        if (input_.keysDecoded() != decoded && queueRoom == 0) {
             return PlatformEvent::keyDown(std::nullopt);
         }
     }
@@ -368,7 +361,11 @@ void TerminalPlatform::pause(int milliseconds) {
     }
 }
 
-void TerminalPlatform::closeDisplay() {
+void TerminalPlatform::closeDisplay(const Frame&) {
+    giveTerminalBack();
+}
+
+void TerminalPlatform::giveTerminalBack() {
     if (!open_) {
         return;
     }
@@ -386,11 +383,6 @@ void TerminalPlatform::writeError(std::string_view text) {
     } else {
         writeAll(error_, text);
     }
-}
-
-void TerminalPlatform::endProcess(int status) {
-    closeDisplay();
-    std::exit(status);
 }
 
 Platform* openTerminalPlatform() {

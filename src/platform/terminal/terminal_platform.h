@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_picture.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 
@@ -40,16 +40,17 @@ public:
     ~TerminalPlatform() override;
 
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     // While the display is open the text is kept and written when it is given back, so that
     // it stands on the terminal's main screen.
     void writeError(std::string_view text) override;
-    [[noreturn]] void endProcess(int status) override;
+    // The message of a failing ending stands on the terminal once it is given back.
+    bool holdsFailingEndings() const override { return false; }
 
     Picture picture() const { return picture_; }
     bool keyboardProtocol() const { return answers_.keyboardProtocol; }
@@ -66,7 +67,7 @@ private:
     // False when the terminal is gone.
     bool readInput(int timeoutMs);
     std::optional<PlatformEvent> handleSignals();
-    static bool queueHasRoom();
+    void giveTerminalBack();
 
     int inputFd_;
     int output_;
@@ -84,8 +85,8 @@ private:
     std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
     std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
     std::vector<std::uint8_t> scaled_;       // the sixel image being drawn
-    std::array<std::optional<ShownText>, textColumns * textRows> text_{};  // as last presented
-    std::vector<TerminalCell> shownFrame_;  // the character cells on the terminal
+    TextCells text_{};                       // the text grid as last presented
+    std::vector<TerminalCell> shownFrame_;   // the character cells on the terminal
     PictureLayout shownLayout_;
     bool drawn_ = false;
     TerminalInputDecoder input_;

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
+#include "text_codes/text_codes.h"
 
 namespace quarlow {
 
@@ -61,30 +62,13 @@ char letterOf(const WebKey& key) {
 
 // The text a key typed: its name when that is one character, otherwise nothing.
 std::string_view typedText(std::string_view key) {
-    if (key.empty()) {
-        return {};
-    }
-    auto lead = static_cast<unsigned char>(key[0]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return key.size() == length ? key : std::string_view();
+    const Utf8Read read = readUtf8(key);
+    const bool character =
+        read.kind == Utf8Read::Kind::Code || read.kind == Utf8Read::Kind::BeyondCodes;
+    return character && read.length == key.size() ? key : std::string_view();
 }
 
 }  // namespace
-
-unsigned char webTypedCode(std::string_view utf8) {
-    if (utf8.size() == 1) {
-        auto c = static_cast<unsigned char>(utf8[0]);
-        return c < 0x80 ? c : 0;
-    }
-    if (utf8.size() == 2) {
-        auto lead = static_cast<unsigned char>(utf8[0]);
-        auto next = static_cast<unsigned char>(utf8[1]);
-        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80) {
-            return static_cast<unsigned char>(((lead & 0x1F) << 6) | (next & 0x3F));
-        }
-    }
-    return 0;
-}
 
 WebKeyAction webKeyAction(const WebKey& key) {
     const bool enter = key.key == "Enter";
@@ -100,7 +84,8 @@ WebKeyAction webKeyAction(const WebKey& key) {
     }
     const char letter = letterOf(key);
     const std::string_view text = typedText(key.key);
-    const unsigned char typed = webTypedCode(text);
+    const Utf8Read read = readUtf8(text);
+    const std::uint8_t typed = read.hasCode() ? read.code() : 0;
     if (key.ctrl && !key.alt) {
         if (letter != 0) {
             return {PlatformEvent::character(static_cast<std::uint8_t>(letter - 'a' + 1))};

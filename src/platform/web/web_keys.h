@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/platform.h"
+#include "seam/platform.h"
 
 namespace quarlow {
 
@@ -26,9 +26,5 @@ struct WebKeyAction {
 };
 
 WebKeyAction webKeyAction(const WebKey& key);
-
-// The character code of a text that is one character from U+0001 to U+00FF, written in
-// UTF-8; 0 for any other text.
-unsigned char webTypedCode(std::string_view utf8);
 
 }  // namespace quarlow

@@ -3,9 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
-
-#include "console/screen.h"
+#include "seam/screen_format.h"
 
 // The page's side (page.js) is Module.quarlowPage; these calls are all that cross over. Their
 // bodies are JavaScript, which the C++ layout would break.
@@ -90,11 +88,11 @@ bool WebPlatform::openDisplay() {
     return true;
 }
 
-void WebPlatform::present(std::span<const std::uint8_t> pixels) {
-    webPutScreen(pixels.data(), static_cast<int>(pixels.size()));
+void WebPlatform::present(const Frame& frame) {
+    webPutScreen(frame.pixels.data(), static_cast<int>(frame.pixels.size()));
 }
 
-std::optional<PlatformEvent> WebPlatform::pollEvent() {
+std::optional<PlatformEvent> WebPlatform::pollEvent(std::size_t) {
     if (arrived_.empty()) {
         return std::nullopt;
     }
@@ -103,11 +101,11 @@ std::optional<PlatformEvent> WebPlatform::pollEvent() {
     return event;
 }
 
-PlatformEvent WebPlatform::waitEvent() {
+PlatformEvent WebPlatform::waitEvent(std::size_t queueRoom) {
     while (arrived_.empty()) {
         webSleepUntilWoken();
     }
-    return *pollEvent();
+    return *pollEvent(queueRoom);
 }
 
 void WebPlatform::bell() {
@@ -118,18 +116,13 @@ void WebPlatform::pause(int milliseconds) {
     webSleep(milliseconds);
 }
 
-void WebPlatform::closeDisplay() {
-    present(screenPixels());
+void WebPlatform::closeDisplay(const Frame& finalScreen) {
+    present(finalScreen);
 }
 
 void WebPlatform::writeError(std::string_view text) {
     errorText_.append(text);
     webWriteError(text.data(), static_cast<int>(text.size()));
-}
-
-void WebPlatform::endProcess(int status) {
-    std::fflush(nullptr);
-    throw WebProgramEnded{status};
 }
 
 void WebPlatform::awaitPlayAgain(int status) {

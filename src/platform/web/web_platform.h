@@ -3,16 +3,10 @@
 #include <deque>
 #include <string>
 
-#include "console/platform.h"
 #include "platform/web/web_keys.h"
+#include "seam/platform.h"
 
 namespace quarlow {
-
-// Thrown by WebPlatform::endProcess: a page cannot end its process, so the game's run unwinds
-// to the page's main loop, which shows the status and offers to play again.
-struct WebProgramEnded {
-    int status;
-};
 
 // The game on a web page: the screen goes to the page's canvas, key-downs come from the
 // page's key events, and every wait sleeps on a promise that the next key-down resolves, so
@@ -26,16 +20,18 @@ public:
     bool takeKeyDown(const WebKey& key, bool repeat);
 
     bool openDisplay() override;
-    void present(std::span<const std::uint8_t> pixels) override;
-    std::optional<PlatformEvent> pollEvent() override;
-    PlatformEvent waitEvent() override;
+    void present(const Frame& frame) override;
+    std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
+    PlatformEvent waitEvent(std::size_t queueRoom) override;
     void bell() override;
     void pause(int milliseconds) override;
     // Shows the screen as it stands and leaves it on the canvas: the page shows the final
     // screen with the exit status.
-    void closeDisplay() override;
+    void closeDisplay(const Frame& finalScreen) override;
     void writeError(std::string_view text) override;
-    [[noreturn]] void endProcess(int status) override;
+    // The picture is the player's only view: a failure keeps its screen until a key, as in
+    // the window.
+    bool holdsFailingEndings() const override { return true; }
 
     // Shows the exit status and what the run wrote to standard error, then sleeps until the
     // player asks to play again.

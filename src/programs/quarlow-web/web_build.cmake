@@ -6,6 +6,8 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 add_subdirectory(src/failure)
+add_subdirectory(src/text_codes)
+add_subdirectory(src/seam)
 add_subdirectory(src/console)
 add_subdirectory(src/maze)
 add_subdirectory(src/view)

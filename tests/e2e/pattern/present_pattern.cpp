@@ -4,7 +4,6 @@
 // Each key press shifts the pattern in screen rows 50 to 119 only, so that a present changes
 // part of the screen. Usage: present_pattern framebuffer|accelerated
 #include <cstdio>
-#include <vector>
 
 #include "platform/sdl/sdl_platform.h"
 
@@ -21,7 +20,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "present_pattern: cannot open the window\n");
         return 1;
     }
-    std::vector<std::uint8_t> pixels(screenWidth * screenHeight);
+    ScreenPixels pixels{};
+    const TextCells noText{};
     for (int shift = 0;; ++shift) {
         for (int y = 0; y < screenHeight; ++y) {
             const int phase = y >= 50 && y < 120 ? shift : 0;
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
                     static_cast<std::uint8_t>((x * 7 + y * 3 + phase) % 16);
             }
         }
-        window.present(pixels);
-        if (window.waitEvent().kind == PlatformEvent::Kind::Quit) {
+        window.present(Frame{pixels, noText});
+        if (window.waitEvent(1).kind == PlatformEvent::Kind::Quit) {
             return 0;
         }
     }

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "console/scan_codes.h"
 #include "console/screen.h"
+#include "seam/scan_codes.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     }
 
     quarlow::HeadlessGame game;
-    quarlow::holdFailingEndings(true);  // as the page does
+    game.platform.holdFailingEndings = true;  // as the page does
     for (const auto& file : std::filesystem::directory_iterator(mazes)) {
         if (file.path().extension() == ".qrl") {
             std::ifstream in(file.path(), std::ios::binary);

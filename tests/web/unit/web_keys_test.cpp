@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/scan_codes.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 
@@ -78,17 +78,6 @@ TEST(WebKeys, FullScreenKeysAndSystemKeysNeverReachTheGame) {
     WebKeyAction system = webKeyAction({"r", "KeyR", false, false, true});
     EXPECT_FALSE(system.event.has_value());
     EXPECT_FALSE(system.toggleFullScreen);
-}
-
-TEST(WebKeys, TypedCodeOfUtf8Text) {
-    EXPECT_EQ(webTypedCode("a"), 'a');
-    EXPECT_EQ(webTypedCode("\xC2\xA0"), 0xA0);
-    EXPECT_EQ(webTypedCode("\xC3\xBF"), 0xFF);
-    EXPECT_EQ(webTypedCode("\xC4\x80"), 0);  // U+0100
-    EXPECT_EQ(webTypedCode("\xE2\x82\xAC"), 0);
-    EXPECT_EQ(webTypedCode("ab"), 0);
-    EXPECT_EQ(webTypedCode(""), 0);
-    EXPECT_EQ(webTypedCode("\xC3"), 0);
 }
 
 }  // namespace

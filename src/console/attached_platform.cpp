@@ -1,4 +1,4 @@
-#include "console/platform.h"
+#include "console/attached_platform.h"
 
 #include "failure/failure.h"
 
