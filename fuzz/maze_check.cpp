@@ -52,29 +52,34 @@ bool headerAcceptedByTheGame(const std::string& path) {
     }
 }
 
-// The checker's answer for each cell is the item, or the failure, of the game's own lookup in
-// the file. The cells: those that most mazes have, numbers without a key, and every cell that
-// the records found link to.
+// The checker's answer for each cell, from its analysis and from a pass of its own, is the
+// item, or the failure, of the game's own lookup in the file. The cells: those that most mazes
+// have, numbers without a key, and every cell that the records found link to.
 void checkLookupAnswers(const std::string& path) {
     CheckedFile file = openCheckedFile(path);
     if (!analyse(file).headerAccepted) {
         return;
     }
     MazeFile maze = openMazeFile(path);
+    const LookupAnswers gathered = gatherLookupAnswers(maze);
     std::vector<CellId> cells = {1, 2, 0, 999, 0.5f, -1, -99, 1000, 1e30f};
     for (std::size_t i = 0; i < cells.size() && i < 64; ++i) {
         const MazeItem* answer = nullptr;
         const MazeItem* found = nullptr;
+        const MazeItem* alone = nullptr;
         std::string failure = failureOf([&] { answer = &file.lookups.findCellItem(cells[i]); });
-        if (failureOf([&] { found = &findCellItem(maze, cells[i]); }) != failure) {
+        if (failureOf([&] { alone = &gathered.findCellItem(cells[i]); }) != failure ||
+            failureOf([&] { found = &findCellItem(maze, cells[i]); }) != failure) {
             wrong("a lookup's failure differs from the game's");
         }
         if (!failure.empty()) {
             continue;
         }
-        if (answer->text != found->text || answer->length != found->length ||
-            answer->begin != found->begin || answer->end != found->end) {
-            wrong("a lookup finds another item than the game's");
+        for (const MazeItem* item : {answer, alone}) {
+            if (item->text != found->text || item->length != found->length ||
+                item->begin != found->begin || item->end != found->end) {
+                wrong("a lookup finds another item than the game's");
+            }
         }
         CellRecord record;
         if (failureOf([&] { record = parseCellRecord(found->text); }).empty()) {

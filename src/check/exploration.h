@@ -39,5 +39,7 @@ struct MazeExploration {
 // Searches the states that the game's movement rules reach from cell 1 facing north, every cell
 // looked up as the game would look it up in the file that `answers` were gathered from.
 MazeExploration exploreMaze(const LookupAnswers& answers);
+// The same for the file as it is now. Fails with "Path/File access error" when reading fails.
+MazeExploration exploreMaze(MazeFile& maze);
 
 }  // namespace quarlow

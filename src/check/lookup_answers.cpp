@@ -55,6 +55,24 @@ const MazeItem& LookupAnswers::findCellItem(CellId cell) const {
     return last;
 }
 
+LookupAnswers gatherLookupAnswers(MazeFile& maze) {
+    LookupAnswers answers;
+    rewindMazeFile(maze);
+    bool blanksAtEnd = false;
+    while (!blanksAtEnd && !mazeFileAtEnd(maze)) {
+        try {
+            answers.onItem(readMazeItem(maze));
+        } catch (const Failure& failure) {
+            if (failure.kind != FailureKind::InputPastEnd) {
+                throw;
+            }
+            blanksAtEnd = true;
+        }
+    }
+    answers.onEnd(maze.lastItem, blanksAtEnd);
+    return answers;
+}
+
 CellRecord LookupAnswers::lookupCell(CellId cell) const {
     return parseCellRecord(findCellItem(cell).text);
 }

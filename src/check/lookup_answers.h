@@ -34,4 +34,8 @@ private:
     bool endsInBlanks = false;
 };
 
+// The answers for the file as it is now: one pass over its items from the first. Fails with
+// "Path/File access error" when reading fails.
+LookupAnswers gatherLookupAnswers(MazeFile& maze);
+
 }  // namespace quarlow

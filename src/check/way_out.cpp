@@ -123,6 +123,10 @@ MazeExploration exploreMaze(const LookupAnswers& answers) {
     return explorer.exploration;
 }
 
+MazeExploration exploreMaze(MazeFile& maze) {
+    return exploreMaze(gatherLookupAnswers(maze));
+}
+
 MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& records) {
     auto start = std::find_if(records.begin(), records.end(),
                               [](const UsedRecord& record) { return record.cell == 1; });
