@@ -11,6 +11,7 @@
 #include "failure/failure.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/maze_header.h"
 #include "maze/moves.h"
 #include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
@@ -72,7 +73,7 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     if (mazeOpeningWatcher != nullptr) {
         mazeOpeningWatcher(path);
     }
-    if (!itemIs(readMazeItem(maze), "[MAZE]")) {
+    if (!readMazeHeader(maze)) {
         state.ending = Ending::NotAMaze;
         printLine(notAMaze);
         endProgram(1, notAMaze);
