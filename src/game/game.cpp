@@ -12,6 +12,7 @@
 #include "game/maze_not_found.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/maze_header.h"
 #include "maze/moves.h"
 #include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
@@ -87,7 +88,7 @@ MazeFile openedMaze(const std::string& path) {
     if (mazeOpeningWatcher != nullptr) {
         mazeOpeningWatcher(path);
     }
-    if (!itemIs(readMazeItem(maze), "[MAZE]")) {
+    if (!readMazeHeader(maze)) {
         state.ending = Ending::NotAMaze;
         printLine(notAMaze);
         endProgram(1, notAMaze);

@@ -46,7 +46,7 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app.metainfo.xm
     fail "no release $version in the metainfo"
 
 # Every icon size, as large as its folder says (PNG header: width and height at bytes 16-23).
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64 128 192 256 512; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app.png"
     [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ')" = " $size $size" ] ||
         fail "$png is not $size x $size"
