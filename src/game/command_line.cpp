@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/line_input.h"
+#include "files/shown_bytes.h"
 #include "options/option_mistakes.h"
 #include "text_codes/text_codes.h"
 
@@ -159,7 +160,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     // The names, which the parser has moved behind the options.
     for (; optind < argc; ++optind) {
         if (line.reply) {
-            return failed(std::string("one maze name only; '") + argv[optind] + "' is a second");
+            return failed("one maze name only; '" + shownBytes(argv[optind]) + "' is a second");
         }
         line.reply = argv[optind];
     }

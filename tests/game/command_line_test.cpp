@@ -157,7 +157,7 @@ TEST(CommandLine, HelpAndVersionTexts) {
           "--speed", "--force", "--verify", "--frame-digests"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
-    EXPECT_EQ(versionText(), "Quarlow v0.20b\nversion 0.20\n");
+    EXPECT_EQ(versionText(), QUARLOW_TITLE "\nversion " QUARLOW_VERSION "\n");
 }
 
 }  // namespace
