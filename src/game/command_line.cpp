@@ -28,7 +28,8 @@ enum Option : int {
     Verify,
     FrameDigests,
     Speak,
-    Describe
+    Describe,
+    List
 };
 
 constexpr const char* shortOptions = "h";
@@ -46,6 +47,7 @@ constexpr option longOptions[] = {
     {"force", no_argument, nullptr, Option::Force},
     {"verify", no_argument, nullptr, Option::Verify},
     {"frame-digests", no_argument, nullptr, Option::FrameDigests},
+    {"list", no_argument, nullptr, Option::List},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -115,6 +117,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                     line.action = CommandLine::Action::Version;
                 }
                 break;
+            case Option::List:
+                if (line.action == CommandLine::Action::Play) {
+                    line.action = CommandLine::Action::List;
+                }
+                break;
             case Option::FullScreen:
                 line.fullScreen = true;
                 break;
@@ -181,6 +188,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     if (auto error = replayOptionsError(line, paced)) {
         return failed(*error);
     }
+    if (line.action == CommandLine::Action::List && line.reply) {
+        return failed("--list lists the mazes of ./MAZES; no maze name goes with it");
+    }
     return line;
 }
 
@@ -196,6 +206,8 @@ std::string usageText() {
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
            "      --speak       speak every screen in the window through the speech service\n"
            "      --describe    play in this terminal with the screens in words, as lines\n"
+           "      --list        list the mazes of MAZES/: name, cells, and whether\n"
+           "                    quarlow-check passes it; then end\n"
            "      --record=FILE write the run to FILE as a replay, whatever its ending\n"
            "      --replay=FILE play the run recorded in FILE; a key or closing the window\n"
            "                    stops it\n"
