@@ -86,6 +86,7 @@ for text in "${settings_files[@]}"; do
 done
 
 # user-dirs.dirs as desktops write it, and the near misses.
+# shellcheck disable=SC2016 # ($HOME is the file's own text, not this script's)
 user_dirs=(
     '# written by the desktop\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n'
     'XDG_PICTURES_DIR="/srv/pictures"\n'

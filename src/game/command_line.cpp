@@ -28,7 +28,8 @@ enum Option : int {
     Speed,
     Force,
     Verify,
-    FrameDigests
+    FrameDigests,
+    List
 };
 
 constexpr const char* shortOptions = "h";
@@ -44,6 +45,7 @@ constexpr option longOptions[] = {
     {"force", no_argument, nullptr, Option::Force},
     {"verify", no_argument, nullptr, Option::Verify},
     {"frame-digests", no_argument, nullptr, Option::FrameDigests},
+    {"list", no_argument, nullptr, Option::List},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -137,6 +139,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                     line.action = CommandLine::Action::Version;
                 }
                 break;
+            case Option::List:
+                if (line.action == CommandLine::Action::Play) {
+                    line.action = CommandLine::Action::List;
+                }
+                break;
             case Option::FullScreen:
                 line.fullScreen = true;
                 break;
@@ -191,6 +198,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     if (auto error = replayOptionsError(line, paced)) {
         return failed(*error);
     }
+    if (line.action == CommandLine::Action::List && line.reply) {
+        return failed("--list lists the mazes of ./MAZES; no maze name goes with it");
+    }
     return line;
 }
 
@@ -204,6 +214,8 @@ std::string usageText() {
            "      --fullscreen  start the window full screen\n"
            "      --window      play in a window, or end with a reason if none can open\n"
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "      --list        list the mazes of MAZES/: name, cells, and whether\n"
+           "                    quarlow-check passes it; then end\n"
            "      --record=FILE write the run to FILE as a replay, whatever its ending\n"
            "      --replay=FILE play the run recorded in FILE; a key or closing the window\n"
            "                    stops it\n"

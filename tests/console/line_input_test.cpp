@@ -93,10 +93,10 @@ TEST_F(LineInputTest, ReplyItems) {
 }
 
 TEST_F(LineInputTest, RefusedReplyStaysWithAnEmptyRowBeforeTheMessage) {
-    printLine("Quarlow v0.20b");
+    printLine(QUARLOW_TITLE);
     press("a,b<Enter>maze1<Enter>");
     EXPECT_EQ(inputLine("What maze should I load? "), "maze1");
-    const std::vector<std::string> rows = {"Quarlow v0.20b",  "What maze should I load? a,b",   "",
+    const std::vector<std::string> rows = {QUARLOW_TITLE,     "What maze should I load? a,b",   "",
                                            "Redo from start", "What maze should I load? maze1", ""};
     for (int row = 1; row <= 6; ++row) {
         EXPECT_EQ(rowText(row), rows[row - 1]) << "row " << row;

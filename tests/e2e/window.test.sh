@@ -8,7 +8,7 @@
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
-title="Quarlow v0.20b"
+title="$QUARLOW_TITLE"
 prompt="What maze should I load? "
 
 # Whether the cells $1 show the start screen with the reply $2 typed behind the prompt and

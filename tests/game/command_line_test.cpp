@@ -40,6 +40,14 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
         {{"--he"}, Action::Help, std::nullopt, false, any, ""},  // long options abbreviate
         {{"--version"}, Action::Version, std::nullopt, false, any, ""},
         {{"--version", "--help"}, Action::Help, std::nullopt, false, any, ""},
+        {{"--list"}, Action::List, std::nullopt, false, any, ""},
+        {{"--list", "--version"}, Action::Version, std::nullopt, false, any, ""},
+        {{"--list", "out"},
+         Action::Error,
+         std::nullopt,
+         false,
+         any,
+         "--list lists the mazes of ./MAZES; no maze name goes with it"},
         {{"--fullscreen", "out"}, Action::Play, "out", true, any, ""},
         {{"out", "--fullscreen"}, Action::Play, "out", true, any, ""},  // options after the name
         {{"--window"}, Action::Play, std::nullopt, false, DisplayChoice::Window, ""},
@@ -169,7 +177,7 @@ TEST(CommandLine, HelpAndVersionTexts) {
           "--speed", "--force", "--verify", "--frame-digests"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
-    EXPECT_EQ(versionText(), "Quarlow v0.20b\nversion 0.20\n");
+    EXPECT_EQ(versionText(), QUARLOW_TITLE "\nversion " QUARLOW_VERSION "\n");
 }
 
 }  // namespace

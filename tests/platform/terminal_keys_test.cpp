@@ -188,6 +188,32 @@ TEST(TerminalKeys, UnfinishedSequencesWaitThenStandAlone) {
     }
 }
 
+// Bytes that are no character give a key-down without a code and take only the bytes up to
+// the one that breaks the sequence, so that what follows is read on its own. An overlong form
+// is no character: it never types the ASCII letter it spells.
+TEST(TerminalKeys, BytesThatAreNoCharacterAreAKeyWithoutACode) {
+    const CutShortCase cases[] = {
+        {"overlong 'A'", "\xe0\x81\x81", 1, none},
+        {"a surrogate", "\xed\xa0\x80", 1, none},
+        {"a lead and then a letter",
+         "\xc3"
+         "a",
+         1, none},
+        {"two of three bytes and then a letter",
+         "\xe2\x82"
+         "a",
+         2, none},
+    };
+    for (const CutShortCase& key : cases) {
+        for (bool more : {true, false}) {
+            TerminalInput input = decodeTerminalInput(key.bytes, more);
+            EXPECT_EQ(input.length, key.length) << key.name;
+            ASSERT_TRUE(input.event.has_value()) << key.name;
+            EXPECT_EQ(input.event->entry, key.entry) << key.name;
+        }
+    }
+}
+
 TEST(TerminalKeys, EscThenEscIsTwoEscKeys) {
     TerminalInput input = decodeTerminalInput("\x1b\x1b", true);
     EXPECT_EQ(input.length, 1u);
