@@ -57,6 +57,7 @@
     // the text over once it is typed). Listening first, before the game, the page keeps
     // these from it.
     window.addEventListener('keydown', event => {
+        state.lastKeyTime = performance.now();
         const target = event.target;
         if (target === typeField) {
             if (event.isComposing || event.keyCode === 229) {
@@ -68,7 +69,6 @@
         }
     }, true);
     window.addEventListener('keydown', event => {
-        state.lastKeyTime = performance.now();
         // The game keeps from the browser every key it takes.
         if (event.defaultPrevented) {
             state.keysThisRun += 1;
@@ -126,10 +126,14 @@
 
     window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime };
 
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(() => {
-            // Not kept for offline use (a private window, say): the page plays all the same.
-        });
+    // Kept for offline use once the prompt is up, so that the worker's copying of the files
+    // never slows the start.
+    function keepOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(() => {
+                // Not kept (a private window, say): the page plays all the same.
+            });
+        }
     }
 
     function toggleFullScreen() {
@@ -181,7 +185,10 @@
             },
             waiting() {
                 state.waits += 1;
-                state.firstWaitTime = state.firstWaitTime ?? performance.now();
+                if (state.firstWaitTime === null) {
+                    state.firstWaitTime = performance.now();
+                    keepOffline();
+                }
                 state.waiting = true;
                 // Not from inside the game's call: the next key once the game sleeps.
                 setTimeout(typeNext);
