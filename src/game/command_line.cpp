@@ -2,9 +2,11 @@
 
 #include <getopt.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/line_input.h"
 #include "files/shown_bytes.h"
@@ -72,6 +74,30 @@ bool readSpeed(const char* text, CommandLine& line) {
     line.speed = speed;
     line.unpaced = false;
     return true;
+}
+
+// What keeps a name given on the command line from being typed at the prompt, "" when nothing
+// does. It is refused before the game starts, never turned into another name: a character
+// that the 8-bit codes cannot hold (the prompt refuses it with the bell), or more characters
+// than the prompt takes (it refuses each one past them).
+std::string nameProblem(std::string_view name) {
+    const bool utf8 = systemUsesUtf8();
+    const std::string quoted = name.size() <= maxReplyLength ? " '" + shownBytes(name) + "'" : "";
+    for (const Utf8Read& read : utf8 ? readUtf8Text(name) : std::vector<Utf8Read>{}) {
+        if (read.kind == Utf8Read::Kind::BeyondCodes) {
+            char character[16];
+            std::snprintf(character, sizeof character, "U+%04X",
+                          static_cast<unsigned>(read.character));
+            return "the maze name" + quoted + " holds " + character +
+                   ", a character the game's text cannot hold";
+        }
+    }
+    const std::size_t length = codesOfSystemText(name, utf8).size();
+    if (length > maxReplyLength) {
+        return "the maze name is " + std::to_string(length) +
+               " characters long; the prompt takes at most " + std::to_string(maxReplyLength);
+    }
+    return "";
 }
 
 // The rules between the replay options, once all are read.
@@ -176,13 +202,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         }
         line.reply = argv[optind];
     }
-    // Refused before the game starts, as the prompt would refuse each character past them.
     if (line.reply) {
-        const std::size_t length = codesOfSystemText(*line.reply, systemUsesUtf8()).size();
-        if (length > maxReplyLength) {
-            return failed("the maze name is " + std::to_string(length) +
-                          " characters long; the prompt takes at most " +
-                          std::to_string(maxReplyLength));
+        if (std::string problem = nameProblem(*line.reply); !problem.empty()) {
+            return failed(problem);
         }
     }
     if (auto error = replayOptionsError(line, paced)) {

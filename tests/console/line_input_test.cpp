@@ -217,6 +217,9 @@ TEST_F(LineInputTest, BellKeysRingAndOtherKeysDoNot) {
     EXPECT_EQ(platform.bellCount, 7);
     reply("ab<^T><F1><PgUp><Unknown><^J><Ins><Tab><Bs><Del><Esc>");
     EXPECT_EQ(platform.bellCount, 7);
+    // A character the 8-bit codes cannot hold is refused with the bell, and types nothing.
+    EXPECT_EQ(reply("tu<Uncodable>torial<Enter>"), "tutorial");
+    EXPECT_EQ(platform.bellCount, 8);
 }
 
 struct InsertModeCase {
