@@ -14,7 +14,7 @@ constexpr SDL_Keycode repeatWordsKey = SDLK_F5;
 }  // namespace
 
 void SdlPlatform::startSpeech() {
-    if (!speakAsked_ || speech_) {
+    if (!(speakAsked_ || settings_.speak) || speech_) {
         return;
     }
     std::string whyNot;
