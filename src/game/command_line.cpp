@@ -177,8 +177,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 break;
             case Option::Speed:
                 if (!readSpeed(optarg, line)) {
-                    return failed(std::string("--speed takes a number above 0 or 'max', not '") +
-                                  optarg + "'");
+                    return failed("--speed takes a number above 0 or 'max', not '" +
+                                  shownBytes(optarg) + "'");
                 }
                 paced = true;
                 break;

@@ -167,6 +167,9 @@ TEST(CommandLine, ReplayOptionsGoTogetherByTheirRules) {
         {{"--replay", "run.qrr", "--frame-digests"}, "--frame-digests goes with --verify only"},
         {{"--replay", "run.qrr", "--speed", "0"},
          "--speed takes a number above 0 or 'max', not '0'"},
+        // Found by the command_line fuzz target: the value quoted, so the error is one line.
+        {{"--replay", "run.qrr", "--speed", "0\n--"},
+         "--speed takes a number above 0 or 'max', not '0\\x0A--'"},
         {{"--replay", "run.qrr", "--speed", "fast"},
          "--speed takes a number above 0 or 'max', not 'fast'"},
         {{"--replay"}, "option '--replay' needs a value"},
