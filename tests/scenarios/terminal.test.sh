@@ -3,7 +3,8 @@
 # pane shows the screen the headless game showed at that wait, and a key that the recording
 # took while the game was busy typed together with the key before it; the pane's picture and
 # text are held to that screen as a braille terminal shows it, and the game ends with the
-# recorded status. A screen changed by one pixel makes the runner fail. A terminal has no key
+# recorded status. The run is recorded as it is played, and that recording verifies with the
+# headless game's screens and outcome. A screen changed by one pixel makes the runner fail. A terminal has no key
 # for a modifier alone and none for Ctrl+Break: the scenarios with those are the window's and
 # the page's.
 # shellcheck source=tests/terminal/tmux_game.sh
@@ -73,7 +74,7 @@ play_scenario() {
     csplit -s -z -f "$dir/$name.pane." "$dir/$name.pane" '/^@@ wait /' '{*}'
     for part in "$dir/$name.pane."*; do sed -i 1d "$part"; done
     cp "$dir"/MAZES/*.qrl "$work/MAZES/"
-    start_game 160 60
+    start_game 160 60 --record "$dir/$name.terminal.qrr"
     # Each event of the replay: one that ended a wait, or one taken while the game was busy.
     while read -r _ when next _; do
         if [[ "$when" == *.* ]]; then
@@ -88,6 +89,14 @@ play_scenario() {
     send "$key" "$busy" || return 1
     status="$(awk '$1 == "end" { print $4 }' "$dir/$name.qrr")"
     (expect_end "$status") || { echo "$name: the game did not end with status $status" >&2; return 1; }
+    # The run as the terminal recorded it has the headless game's screens and outcome.
+    if ! (cd "$dir" && "$QUARLOW_BUILD_DIR/quarlow" --replay "$name.terminal.qrr" --verify \
+        --frame-digests >"$name.terminal.out") ||
+        ! grep '^wait ' "$dir/$name.terminal.out" | cmp -s - "$dir/$name.screens" ||
+        [ "$(recorded_outcome "$dir/$name.terminal.qrr")" != "$(cat "$dir/$name.outcome")" ]; then
+        echo "$name: the terminal's recording does not verify as the headless run" >&2
+        return 1
+    fi
 }
 
 scenarios="$work/scenarios"
