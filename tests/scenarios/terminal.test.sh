@@ -97,9 +97,11 @@ play_scenario() {
         echo "$name: the terminal's recording does not verify as the headless run" >&2
         return 1
     fi
+    keep_recording "$dir/$name.terminal.qrr" terminal
 }
 
 scenarios="$work/scenarios"
+rm -rf "$QUARLOW_BUILD_DIR/scenario-recordings/terminal"
 make_scenarios "$scenarios" --terminal 160 60
 for name in $(scenario_names "$scenarios"); do
     grep -qE '^[0-9]+ [0-9.]+ (modifier|Break) ' "$scenarios/$name.qrr" && continue

@@ -115,12 +115,14 @@ play_scenario() {
         echo "$name: the window's recording does not verify as the headless run" >&2
         return 1
     fi
+    keep_recording "$dir/$name.window.qrr" window
 }
 
 mkdir -p "$XDG_CONFIG_HOME/quarlow"
 printf 'size=960x600\nscaling=integer\n' >"$XDG_CONFIG_HOME/quarlow/window.conf"
 start_x_server
 scenarios="$work/scenarios"
+rm -rf "$QUARLOW_BUILD_DIR/scenario-recordings/window"
 make_scenarios "$scenarios"
 for name in $(scenario_names "$scenarios"); do
     play_scenario "$scenarios" "$name" || fail "$name"
