@@ -1,7 +1,6 @@
 # What `cmake --install` puts in place and how `cpack -G DEB` packs it. Paths stay relative to
 # the prefix, so `cmake --install --prefix`, DESTDIR and the package all work.
 include(GNUInstallDirs)
-set(QUARLOW_APP_ID org.quarlow.Quarlow)
 
 # The programs go to bin/ below the prefix; the Debian package puts them in games/, where
 # Debian keeps its games (scripts/package).
@@ -27,6 +26,7 @@ install(CODE "
     set(QUARLOW_ENTRY_WORK [[${CMAKE_BINARY_DIR}/install]])
     set(QUARLOW_BINDIR [[${QUARLOW_PROGRAMS_DIR}]])
     set(QUARLOW_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
+    set(QUARLOW_APP_ID [[${QUARLOW_APP_ID}]])
 ")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_desktop_entry.cmake)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

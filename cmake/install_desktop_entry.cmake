@@ -2,7 +2,7 @@
 # full path, known only now. The path is quoted and escaped as that key asks (the string
 # escapes over the quoting's), whatever characters the prefix holds.
 # Set before: QUARLOW_ENTRY_TEMPLATE, QUARLOW_ENTRY_WORK (a folder in the build tree),
-# QUARLOW_BINDIR, QUARLOW_DATADIR.
+# QUARLOW_BINDIR, QUARLOW_DATADIR, QUARLOW_APP_ID (the window class the entry names).
 set(launcher "${CMAKE_INSTALL_PREFIX}/${QUARLOW_BINDIR}/quarlow-play")
 string(REPLACE [[\]] [[\\\\]] launcher "${launcher}")
 foreach(special [["]] [[`]] [[$]])

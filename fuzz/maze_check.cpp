@@ -1,19 +1,24 @@
 // The checker's analysis on arbitrary file bytes: it never fails on a readable file, its
 // reports are sorted and each error and warning says how to fix it, its verdict on the
-// header is the game reader's, its exploration holds together and its way out leads to the
-// exit, and the map of what it found can always be drawn.
+// header is the game reader's, the lookups it answers from its one pass find what the game's
+// own lookups find, its exploration holds together and its way out leads to the exit, and the
+// map of what it found can always be drawn.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "check/analysis.h"
 #include "check/maze_check.h"
 #include "check/maze_map.h"
 #include "failure/failure.h"
 #include "fuzz_file.h"
+#include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/reference_reader.h"
 
 namespace quarlow {
 
@@ -44,6 +49,43 @@ bool headerAcceptedByTheGame(const std::string& path) {
         return itemIs(readMazeItem(maze), "[MAZE]");
     } catch (const Failure&) {
         return false;
+    }
+}
+
+// The checker's answer for each cell, from its analysis and from a pass of its own, is the
+// item, or the failure, of the game's own lookup in the file. The cells: those that most mazes
+// have, numbers without a key, and every cell that the records found link to.
+void checkLookupAnswers(const std::string& path) {
+    CheckedFile file = openCheckedFile(path);
+    if (!analyse(file).headerAccepted) {
+        return;
+    }
+    MazeFile maze = openMazeFile(path);
+    const LookupAnswers gathered = gatherLookupAnswers(maze);
+    std::vector<CellId> cells = {1, 2, 0, 999, 0.5f, -1, -99, 1000, 1e30f};
+    for (std::size_t i = 0; i < cells.size() && i < 64; ++i) {
+        const MazeItem* answer = nullptr;
+        const MazeItem* found = nullptr;
+        const MazeItem* alone = nullptr;
+        std::string failure = failureOf([&] { answer = &file.lookups.findCellItem(cells[i]); });
+        if (failureOf([&] { alone = &gathered.findCellItem(cells[i]); }) != failure ||
+            failureOf([&] { found = &findCellItem(maze, cells[i]); }) != failure) {
+            wrong("a lookup's failure differs from the game's");
+        }
+        if (!failure.empty()) {
+            continue;
+        }
+        for (const MazeItem* item : {answer, alone}) {
+            if (item->text != found->text || item->length != found->length ||
+                item->begin != found->begin || item->end != found->end) {
+                wrong("a lookup finds another item than the game's");
+            }
+        }
+        CellRecord record;
+        if (failureOf([&] { record = parseCellRecord(found->text); }).empty()) {
+            cells.insert(cells.end(),
+                         {record.north, record.south, record.west, record.east, record.doorTarget});
+        }
     }
 }
 
@@ -98,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             at = next == exitReached ? at : static_cast<std::size_t>(next);
         }
     }
+    checkLookupAnswers(path);
     MapLayout layout;
     std::string svg = mazeMapSvg(check, "fuzz", true, layout);
     if (svg.rfind("<?xml", 0) != 0 || layout.cellsPlaced > static_cast<int>(check.cells.size())) {

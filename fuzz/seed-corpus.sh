@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
 mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input" \
-    "$out/maze_check"
+    "$out/maze_check" "$out/maze_map" "$out/settings_file" "$out/user_dirs" "$out/command_line"
 
 # Two bytes, little-endian, as backslash escapes.
 length_prefix() {
@@ -36,6 +36,8 @@ for maze in "$root"/MAZES/*.qrl "$root"/MAZES/.qrl "$root"/tests/*/fixtures/*.qr
     # The first byte picks the reader's buffer size (1 byte, the game's own size) and the byte
     # scanner's path (plain, blocks of 16, blocks of 32).
     cp "$maze" "$out/maze_check/$n"
+    # The map's title: its length (top bit: draw the way out), then the title.
+    { printf '\207a<&">\303\251'; cat "$maze"; } >"$out/maze_map/$n"
     { printf '\000'; cat "$maze"; } >"$out/maze_reader/$n-small-buffer"
     { printf '\007'; cat "$maze"; } >"$out/maze_reader/$n"
     { printf '\017'; cat "$maze"; } >"$out/maze_reader/$n-blocks-of-16"
@@ -68,4 +70,46 @@ n=0
 for input in "${terminal_inputs[@]}"; do
     n=$((n + 1))
     printf '%b' "$input" >"$out/terminal_input/$n"
+done
+
+# The settings file: nine bytes that choose the settings written, then the file as it was.
+settings_files=(
+    '\000\003\000\002\000\000\000\000\001size=960x720\nposition=10,20\nfullscreen=no\nscaling=4:3\n'
+    '\377\377\377\377\377\377\377\377\007# mine\r\nfuture_option=42\r\nsize=0800x600\r\n\r\nx=y'
+    '\001\001\001\001\001\001\001\001\000'
+    '\002\000\002\000\002\000\002\000\006size=1x1\nsize=2x2\nposition=1,2\n# end'
+)
+n=0
+for text in "${settings_files[@]}"; do
+    n=$((n + 1))
+    printf '%b' "$text" >"$out/settings_file/$n"
+done
+
+# user-dirs.dirs as desktops write it, and the near misses.
+# shellcheck disable=SC2016 # ($HOME is the file's own text, not this script's)
+user_dirs=(
+    '# written by the desktop\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n'
+    'XDG_PICTURES_DIR="/srv/pictures"\n'
+    'XDG_PICTURES_DIR="$HOMEX/Bilder"\nXDG_PICTURES_DIR="$HOME"\n'
+    'XDG_PICTURES_DIR=$HOME/unquoted\nXDG_PICTURES_DIR="relative"\n'
+)
+n=0
+for text in "${user_dirs[@]}"; do
+    n=$((n + 1))
+    printf '%b' "$text" >"$out/user_dirs/$n"
+done
+
+# Command lines, arguments separated by NUL bytes.
+command_lines=(
+    'tutorial\000--fullscreen'
+    '-odd.qrl'
+    '--map=1\000clean.qrl'
+    '--size\000012x8\000--seed=3\000--output\000-x\000--force'
+    '-hx\000--\000--help'
+    '--s\00003\000--fo=yes\000-o'
+)
+n=0
+for text in "${command_lines[@]}"; do
+    n=$((n + 1))
+    printf '%b' "$text" >"$out/command_line/$n"
 done

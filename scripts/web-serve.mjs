@@ -10,6 +10,9 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.svg': 'image/svg+xml',
 };
 
 export function serve(folder, port = 0) {

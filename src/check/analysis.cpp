@@ -16,16 +16,19 @@ Analysis analyse(CheckedFile& file) {
     }
     LineStructureCheck lines;
     RecordCheck records;
-    file.last = file.header;
+    file.lookups.onItem(file.header);
+    bool blanksAtEnd = false;
     while (!mazeFileAtEnd(file.maze)) {
-        MazeItem item;
+        // The item stays in the reader (its last item) until the next is read.
+        const MazeItem* item = nullptr;
         try {
-            item = readMazeItem(file.maze);
+            item = &readMazeItem(file.maze);
         } catch (const Failure& failure) {
             if (failure.kind != FailureKind::InputPastEnd) {
                 throw;
             }
-            std::uint64_t at = findByte(file, file.last.end, file.dataEnd, " ");
+            blanksAtEnd = true;
+            std::uint64_t at = findByte(file, file.maze.lastItem.end, file.dataEnd, " ");
             report(file, at, ReportKind::Error,
                    std::string("blanks after the last line end: the lookup of a cell without a "
                                "record reads past the end of the data and the game stops with ") +
@@ -33,9 +36,12 @@ Analysis analyse(CheckedFile& file) {
                    "delete the blanks");
             break;
         }
-        lines.onItem(file, item);
-        records.onItem(file, item, lines);
+        file.lookups.onItem(*item);
+        lines.onItem(file, *item);
+        records.onItem(file, *item, lines);
     }
+    file.last = file.maze.lastItem;
+    file.lookups.onEnd(file.last, blanksAtEnd);
     lines.finish(file);
     records.finish(file);
     checkLinks(file, records.records);

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "failure/failure.h"
 
@@ -37,41 +42,105 @@ void loadBlock(CheckedFile& file, std::uint64_t offset) {
     }
 }
 
-// One pass over the file, a block at a time: its first Ctrl-Z and a line mark every
-// lineMarkSpacing bytes (which is the block size, so each block begins with a mark).
-void markLines(CheckedFile& file) {
-    file.dataEnd = file.size;
-    LineMark mark;
-    bool returnBefore = false;  // the byte before this block is a carriage return
-    for (std::uint64_t start = 0; start < file.size; start += blockSize) {
-        loadBlock(file, start);
-        const char* bytes = file.block.get();
-        for (std::uint64_t i = 0; i < file.blockFill; ++i) {
-            char c = bytes[i];
-            // A carriage return ends a line unless a line feed follows it.
-            if (returnBefore && c != lineFeed) {
-                ++mark.line;
-                mark.lineStart = start + i;
-            }
-            if (i == 0) {
-                file.lineMarks.push_back(mark);
-            }
-            returnBefore = c == carriageReturn;
-            if (c == lineFeed) {
-                ++mark.line;
-                mark.lineStart = start + i + 1;
-            } else if (c == endMark && file.dataEnd == file.size) {
-                file.dataEnd = start + i;
+// Calls use(bytes, offset, count) for the bytes [from, to) of the file a block at a time, in
+// order, until `use` gives false; stops early at the file's end.
+template <typename Use>
+void eachPiece(CheckedFile& file, std::uint64_t from, std::uint64_t to, Use use) {
+    while (from < std::min(to, file.size)) {
+        if (from < file.blockStart || from >= file.blockStart + file.blockFill) {
+            loadBlock(file, from);
+            if (from >= file.blockStart + file.blockFill) {
+                return;
             }
         }
+        std::uint64_t end = std::min(to, file.blockStart + file.blockFill);
+        if (!use(file.block.get() + (from - file.blockStart), from, end - from)) {
+            return;
+        }
+        from = end;
     }
-    if (returnBefore) {
+}
+
+// Goes on counting lines over `count` bytes that follow count.offset.
+void countLines(LineCount& lines, const char* bytes, std::uint64_t count) {
+    std::uint64_t i = 0;
+    auto step = [&](char c) {
+        if (lines.returnBefore && c != lineFeed) {
+            ++lines.mark.line;
+            lines.mark.lineStart = lines.offset + i;
+        }
+        lines.returnBefore = c == carriageReturn;
+        if (c == lineFeed) {
+            ++lines.mark.line;
+            lines.mark.lineStart = lines.offset + i + 1;
+        }
+    };
+#if defined(__SSE2__)
+    // 64 bytes at a time while the byte after them is there too: a line begins behind each line
+    // feed, and behind each carriage return whose next byte is no line feed.
+    auto maskOf = [&](std::uint64_t at, char byte) {
+        std::uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16 * k));
+            mask |= std::uint64_t{static_cast<unsigned>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(byte))))}
+                    << (16 * k);
+        }
+        return mask;
+    };
+    while (count - i > 64) {
+        if (lines.returnBefore) {
+            step(bytes[i]);
+            ++i;
+            continue;
+        }
+        std::uint64_t feeds = maskOf(i, lineFeed);
+        std::uint64_t returns = maskOf(i, carriageReturn);
+        std::uint64_t feedAfter = feeds >> 1 | std::uint64_t{bytes[i + 64] == lineFeed} << 63;
+        std::uint64_t ends = feeds | (returns & ~feedAfter);
+        if (ends != 0) {
+            lines.mark.line += static_cast<std::uint64_t>(__builtin_popcountll(ends));
+            lines.mark.lineStart =
+                lines.offset + i + static_cast<std::uint64_t>(64 - __builtin_clzll(ends));
+        }
+        i += 64;
+    }
+#endif
+    for (; i < count; ++i) {
+        step(bytes[i]);
+    }
+    lines.offset += count;
+}
+
+// The lines at `offset` itself: a carriage return before it ends a line unless a line feed
+// is the byte at `offset`.
+LineMark settled(CheckedFile& file, const LineCount& lines) {
+    LineMark mark = lines.mark;
+    if (lines.returnBefore &&
+        (lines.offset >= file.size || byteAt(file, lines.offset) != lineFeed)) {
         ++mark.line;
-        mark.lineStart = file.size;
+        mark.lineStart = lines.offset;
     }
-    if (file.size % lineMarkSpacing == 0) {
-        file.lineMarks.push_back(mark);
-    }
+    return mark;
+}
+
+// One pass over the file, a block at a time: its first Ctrl-Z and the line count at every
+// multiple of lineMarkSpacing (which is the block size, so each block begins with a mark).
+void markLines(CheckedFile& file) {
+    file.dataEnd = file.size;
+    LineCount lines;
+    eachPiece(
+        file, 0, file.size, [&](const char* bytes, std::uint64_t offset, std::uint64_t count) {
+            file.lineMarks.push_back(lines);
+            if (file.dataEnd == file.size) {
+                if (const void* mark = std::memchr(bytes, endMark, count)) {
+                    file.dataEnd =
+                        offset + static_cast<std::uint64_t>(static_cast<const char*>(mark) - bytes);
+                }
+            }
+            countLines(lines, bytes, count);
+            return true;
+        });
 }
 
 }  // namespace
@@ -83,6 +152,10 @@ bool isDigit(char c) {
 bool beginsWithCellKey(std::string_view text) {
     return text.size() >= 4 && isDigit(text[0]) && isDigit(text[1]) && isDigit(text[2]) &&
            text[3] == ':';
+}
+
+int keyCell(std::string_view text) {
+    return (text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0');
 }
 
 std::string threeDigits(int cell) {
@@ -133,21 +206,28 @@ char byteAt(CheckedFile& file, std::uint64_t offset) {
 
 std::string bytesAt(CheckedFile& file, std::uint64_t offset, std::uint64_t count) {
     std::string bytes;
-    for (std::uint64_t at = offset; at < offset + count && at < file.size; ++at) {
-        bytes += byteAt(file, at);
-    }
+    eachPiece(file, offset, offset + count, [&](const char* piece, std::uint64_t, std::uint64_t n) {
+        bytes.append(piece, n);
+        return true;
+    });
     return bytes;
 }
 
 std::uint64_t findByte(CheckedFile& file, std::uint64_t from, std::uint64_t to,
                        std::string_view bytes) {
     to = std::min(to, file.size);
-    for (std::uint64_t at = from; at < to; ++at) {
-        if (bytes.find(byteAt(file, at)) != std::string_view::npos) {
-            return at;
+    std::uint64_t found = to;
+    eachPiece(file, from, to, [&](const char* piece, std::uint64_t offset, std::uint64_t n) {
+        const char* at = bytes.size() == 1
+                             ? static_cast<const char*>(std::memchr(piece, bytes[0], n))
+                             : std::find_first_of(piece, piece + n, bytes.begin(), bytes.end());
+        if (at != nullptr && at != piece + n) {
+            found = offset + static_cast<std::uint64_t>(at - piece);
+            return false;
         }
-    }
-    return to;
+        return true;
+    });
+    return found;
 }
 
 bool beginsLine(CheckedFile& file, std::uint64_t offset) {
@@ -160,26 +240,36 @@ bool beginsLine(CheckedFile& file, std::uint64_t offset) {
 }
 
 LineMark lineAt(CheckedFile& file, std::uint64_t offset) {
+    offset = std::min(offset, file.size);
     std::uint64_t index = std::min<std::uint64_t>(
         offset / lineMarkSpacing, file.lineMarks.empty() ? 0 : file.lineMarks.size() - 1);
-    LineMark mark = file.lineMarks.empty() ? LineMark{} : file.lineMarks[index];
-    for (std::uint64_t at = index * lineMarkSpacing + 1; at <= offset && at <= file.size; ++at) {
-        if (beginsLine(file, at)) {
-            ++mark.line;
-            mark.lineStart = at;
-        }
+    LineCount lines = file.lineMarks.empty() ? LineCount{} : file.lineMarks[index];
+    if (file.lineCursor.offset <= offset && file.lineCursor.offset > lines.offset) {
+        lines = file.lineCursor;
     }
-    return mark;
+    eachPiece(file, lines.offset, offset, [&](const char* bytes, std::uint64_t, std::uint64_t n) {
+        countLines(lines, bytes, n);
+        return true;
+    });
+    file.lineCursor = lines;
+    return settled(file, lines);
 }
 
 std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset) {
     return lineAt(file, offset).line;
 }
 
+bool countedOnly(CheckedFile& file, ReportKind kind) {
+    if (file.reports.size() < reportsKept) {
+        return false;
+    }
+    ++file.unlisted[static_cast<int>(kind)];
+    return true;
+}
+
 int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,
            std::string fix) {
-    if (file.reports.size() >= reportsKept) {
-        ++file.unlisted[static_cast<int>(kind)];
+    if (countedOnly(file, kind)) {
         return -1;
     }
     file.reports.push_back({offset, kind, std::move(message), std::move(fix), -1});

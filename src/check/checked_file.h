@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/lookup_answers.h"
 #include "check/maze_report.h"
 #include "maze/maze_file.h"
 
@@ -38,6 +39,8 @@ inline constexpr std::size_t cellsNamed = 8;
 bool isDigit(char c);
 // An item that the lookup of a cell of a well-formed maze can find: three digits and ":".
 bool beginsWithCellKey(std::string_view text);
+// The cell number of a text that begins with a cell key.
+int keyCell(std::string_view text);
 // A cell number as its key's three digits.
 std::string threeDigits(int cell);
 // The text of a list of cells for a message: "cell 006", "cells 006 and 007", ...; beyond
@@ -60,20 +63,34 @@ struct LineMark {
     std::uint64_t line = 1;
     std::uint64_t lineStart = 0;
 };
+// The lines counted over the bytes before `offset`: the lines begun there and where the last
+// of them begins; when the byte before `offset` is a carriage return, whether it ends a line
+// depends on the byte at `offset`, and it is not counted yet.
+struct LineCount {
+    std::uint64_t offset = 0;
+    LineMark mark;
+    bool returnBefore = false;
+};
 inline constexpr std::uint64_t lineMarkSpacing = 64 * 1024;
 
 struct CheckedFile {
     MazeFile maze;
     std::uint64_t size = 0;
-    std::uint64_t dataEnd = 0;        // the first Ctrl-Z, or the physical end
-    std::vector<LineMark> lineMarks;  // at every multiple of lineMarkSpacing
+    std::uint64_t dataEnd = 0;         // the first Ctrl-Z, or the physical end
+    std::vector<LineCount> lineMarks;  // at every multiple of lineMarkSpacing
+    // The last count lineAt made: lines are mostly asked for in file order, so the next count
+    // goes on from it.
+    LineCount lineCursor;
     // One block of raw bytes, read on demand.
     std::unique_ptr<char[]> block;
     std::uint64_t blockStart = 0;
     std::uint64_t blockFill = 0;
-    // The first item (the header) and, once all are read, the last one.
+    // The first item (the header) and, once all are read, the last one (the header when it is
+    // the only one).
     MazeItem header;
     MazeItem last;
+    // What the game's lookups find, once the items are all read.
+    LookupAnswers lookups;
     std::vector<PendingReport> reports;
     // The reports beyond reportsKept, counted by kind.
     std::array<std::uint64_t, 3> unlisted = {0, 0, 0};
@@ -99,6 +116,10 @@ bool beginsLine(CheckedFile& file, std::uint64_t offset);
 LineMark lineAt(CheckedFile& file, std::uint64_t offset);
 std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset);
 
+// True when no more reports are kept: a report of `kind` is then counted, and need not be
+// made. For a report that every item may give, so that a file of a million broken lines does
+// not make a million messages.
+bool countedOnly(CheckedFile& file, ReportKind kind);
 // Adds a report pointing at `offset`; gives its index for reports folded under it.
 int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,
            std::string fix = "");

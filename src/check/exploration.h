@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "check/lookup_answers.h"
 #include "maze/cell_record.h"
-#include "maze/maze_file.h"
 
 namespace quarlow {
 
@@ -36,8 +36,10 @@ struct MazeExploration {
     std::string exitPath;
 };
 
-// Searches the states that the game's movement rules reach from cell 1 facing north, looking
-// every cell up in `maze` as the game does.
+// Searches the states that the game's movement rules reach from cell 1 facing north, every cell
+// looked up as the game would look it up in the file that `answers` were gathered from.
+MazeExploration exploreMaze(const LookupAnswers& answers);
+// The same for the file as it is now. Fails with "Path/File access error" when reading fails.
 MazeExploration exploreMaze(MazeFile& maze);
 
 }  // namespace quarlow

@@ -14,7 +14,11 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
     std::vector<std::string> keys;
     more = 0;
     std::string key;
-    for (std::uint64_t at = from + 1; at < to; ++at) {
+    // A line begins only behind a line end. (A file that shrinks while it is checked ends
+    // where it is read to end.)
+    for (std::uint64_t end = findByte(file, from, to, "\r\n"); end + 1 < to && end < file.size;
+         end = findByte(file, end + 1, to, "\r\n")) {
+        std::uint64_t at = end + 1;
         if (beginsLine(file, at) && rawKeyAt(file, at, key)) {
             if (keys.size() < cellsNamed) {
                 keys.push_back(key);
@@ -30,8 +34,16 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
 
 void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std::uint64_t quoteFrom,
                                        std::uint64_t quoteTo) {
-    for (std::uint64_t at = scannedTo; at < to; ++at) {
-        if (byteAt(file, at) != lineFeed || (at > 0 && byteAt(file, at - 1) == carriageReturn) ||
+    // The next line feed is searched for beyond `to`, up to the end of the file, so that items
+    // without one cost no search of their own.
+    if (!nextLineFeedFound || nextLineFeed < scannedTo) {
+        nextLineFeed = findByte(file, scannedTo, file.size, "\n");
+        nextLineFeedFound = true;
+    }
+    for (; nextLineFeed < to && nextLineFeed < file.size;
+         nextLineFeed = findByte(file, nextLineFeed + 1, file.size, "\n")) {
+        std::uint64_t at = nextLineFeed;
+        if ((at > 0 && byteAt(file, at - 1) == carriageReturn) ||
             (at > quoteFrom && at < quoteTo)) {
             continue;
         }

@@ -50,7 +50,7 @@ std::string fieldShown(const MazeItem& item, int field) {
 std::string standInFor(CheckedFile& file, CellId cell) {
     std::string read;
     try {
-        const MazeItem& item = findCellItem(file.maze, cell);
+        const MazeItem& item = file.lookups.findCellItem(cell);
         parseCellRecord(item.text);
         std::string line = "line " + std::to_string(lineOf(file, textStart(file, item)));
         if (beginsWithCellKey(item.text)) {
@@ -132,7 +132,6 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
     bool endsInComma = item.end > item.begin && byteAt(file, item.end - 1) == commaByte;
     bool followsComma = previousEndsInComma;
     previousEndsInComma = endsInComma;
-    file.last = item;
     if (!beginsWithCellKey(text)) {
         std::size_t digits = 0;
         while (digits < text.size() && digits < 6 && isDigit(text[digits])) {
@@ -166,7 +165,8 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
         return;
     }
     std::string key = text.substr(0, 3);
-    if (endsInComma) {
+    int cell = keyCell(text);
+    if (endsInComma && !countedOnly(file, ReportKind::Warning)) {
         report(file, item.end - 1, ReportKind::Warning,
                "a comma cuts the record of cell " + key + " at column " +
                    std::to_string(item.end - start) +
@@ -174,15 +174,18 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
                    "item of its own",
                "remove the comma");
     }
-    if (auto first = firstLine.find(key); first != firstLine.end()) {
-        report(file, start, ReportKind::Warning,
-               "a second record for cell " + key + ": the game always reads the one on line " +
-                   std::to_string(first->second) + " and never this one",
-               "delete one of the two or give this one a number of its own");
+    std::uint64_t& line = firstLine[static_cast<std::size_t>(cell)];
+    if (line != 0) {
+        if (!countedOnly(file, ReportKind::Warning)) {
+            report(file, start, ReportKind::Warning,
+                   "a second record for cell " + key + ": the game always reads the one on line " +
+                       std::to_string(line) + " and never this one",
+                   "delete one of the two or give this one a number of its own");
+        }
         return;
     }
-    firstLine[key] = lineOf(file, start);
-    UsedRecord record{key, std::stoi(key), item, start, std::nullopt, 0, -1, ""};
+    line = lineOf(file, start);
+    UsedRecord record{key, cell, item, start, std::nullopt, 0, -1, ""};
     checkShape(file, record, endsInComma);
     if (auto field = failingField(item)) {
         report(file, fieldOffset(record, *field), ReportKind::Error,

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +60,8 @@ struct RecordCheck {
 private:
     void checkShape(CheckedFile& file, UsedRecord& record, bool cutByComma);
     void settleComma(CheckedFile& file, const MazeItem* next, const LineStructureCheck& lines);
-    std::map<std::string, std::uint64_t> firstLine;
+    // The line of each cell's first record by its number, 0 for none yet.
+    std::array<std::uint64_t, 1000> firstLine{};
     // A comma that ends a note item, waiting for the item after it.
     std::optional<std::uint64_t> noteComma;
     bool noteCommaFollowsComma = false;

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "failure/failure.h"
-#include "maze/cell_lookup.h"
 #include "maze/moves.h"
 
 namespace quarlow {
@@ -18,7 +17,7 @@ namespace {
 using LookupResult = std::optional<CellRecord>;
 
 struct Explorer {
-    MazeFile& maze;
+    const LookupAnswers& answers;
     std::map<CellId, LookupResult> lookups;
     std::map<std::pair<CellId, Facing>, int> index;
     MazeExploration exploration;
@@ -29,11 +28,9 @@ struct Explorer {
         if (known == lookups.end()) {
             LookupResult result;
             try {
-                result = lookupCell(maze, cell);
-            } catch (const Failure& failure) {
-                if (failure.kind == FailureKind::PathFileAccessError) {
-                    throw;
-                }
+                result = answers.lookupCell(cell);
+            } catch (const Failure&) {
+                // The file was read before: only the lookup's own failures are left.
             }
             known = lookups.emplace(cell, result).first;
         }
@@ -115,8 +112,8 @@ struct Explorer {
 
 }  // namespace
 
-MazeExploration exploreMaze(MazeFile& maze) {
-    Explorer explorer{maze, {}, {}, {}, {}};
+MazeExploration exploreMaze(const LookupAnswers& answers) {
+    Explorer explorer{answers, {}, {}, {}, {}};
     explorer.stateFor(1, 1, "");
     while (!explorer.waiting.empty()) {
         int at = explorer.waiting.front();
@@ -124,6 +121,10 @@ MazeExploration exploreMaze(MazeFile& maze) {
         explorer.expand(at);
     }
     return explorer.exploration;
+}
+
+MazeExploration exploreMaze(MazeFile& maze) {
+    return exploreMaze(gatherLookupAnswers(maze));
 }
 
 MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& records) {
@@ -137,7 +138,7 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
     } else {
         startOffset = start->start;
     }
-    MazeExploration exploration = exploreMaze(file.maze);
+    MazeExploration exploration = exploreMaze(file.lookups);
     if (!exploration.exitFound) {
         report(file, startOffset, ReportKind::Error,
                "no way leads from cell 001 facing north to the exit under the game's "

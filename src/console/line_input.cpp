@@ -124,6 +124,7 @@ EditKey editKeyOf(KeyEntry key) {
         case scan::down:
         case scan::ctrlHome:
         case scan::ctrlPageDown:
+        case scan::uncodable:
             return EditKey::Bell;
         default:
             return scan::isAltLetter(key.scan) ? EditKey::Bell : EditKey::Nothing;

@@ -62,13 +62,16 @@ std::optional<std::string> linkTarget(std::string path) {
 
 // Moves `from` to `to` unless `to` exists.
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
-    // A file system without that kind of rename: a hard link fails as well when `to` exists.
+#endif
+    // A system or file system without that kind of rename: a hard link fails as well when `to`
+    // exists.
     if (::link(from.c_str(), to.c_str()) != 0) {
         return false;
     }

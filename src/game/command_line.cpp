@@ -2,11 +2,14 @@
 
 #include <getopt.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/line_input.h"
+#include "files/shown_bytes.h"
 #include "options/option_mistakes.h"
 #include "text_codes/text_codes.h"
 
@@ -25,7 +28,8 @@ enum Option : int {
     Speed,
     Force,
     Verify,
-    FrameDigests
+    FrameDigests,
+    List
 };
 
 constexpr const char* shortOptions = "h";
@@ -41,6 +45,7 @@ constexpr option longOptions[] = {
     {"force", no_argument, nullptr, Option::Force},
     {"verify", no_argument, nullptr, Option::Verify},
     {"frame-digests", no_argument, nullptr, Option::FrameDigests},
+    {"list", no_argument, nullptr, Option::List},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -65,6 +70,30 @@ bool readSpeed(const char* text, CommandLine& line) {
     line.speed = speed;
     line.unpaced = false;
     return true;
+}
+
+// What keeps a name given on the command line from being typed at the prompt, "" when nothing
+// does. It is refused before the game starts, never turned into another name: a character
+// that the 8-bit codes cannot hold (the prompt refuses it with the bell), or more characters
+// than the prompt takes (it refuses each one past them).
+std::string nameProblem(std::string_view name) {
+    const bool utf8 = systemUsesUtf8();
+    const std::string quoted = name.size() <= maxReplyLength ? " '" + shownBytes(name) + "'" : "";
+    for (const Utf8Read& read : utf8 ? readUtf8Text(name) : std::vector<Utf8Read>{}) {
+        if (read.kind == Utf8Read::Kind::BeyondCodes) {
+            char character[16];
+            std::snprintf(character, sizeof character, "U+%04X",
+                          static_cast<unsigned>(read.character));
+            return "the maze name" + quoted + " holds " + character +
+                   ", a character the game's text cannot hold";
+        }
+    }
+    const std::size_t length = codesOfSystemText(name, utf8).size();
+    if (length > maxReplyLength) {
+        return "the maze name is " + std::to_string(length) +
+               " characters long; the prompt takes at most " + std::to_string(maxReplyLength);
+    }
+    return "";
 }
 
 // The rules between the replay options, once all are read.
@@ -110,6 +139,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                     line.action = CommandLine::Action::Version;
                 }
                 break;
+            case Option::List:
+                if (line.action == CommandLine::Action::Play) {
+                    line.action = CommandLine::Action::List;
+                }
+                break;
             case Option::FullScreen:
                 line.fullScreen = true;
                 break;
@@ -152,21 +186,20 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     // The names, which the parser has moved behind the options.
     for (; optind < argc; ++optind) {
         if (line.reply) {
-            return failed(std::string("one maze name only; '") + argv[optind] + "' is a second");
+            return failed("one maze name only; '" + shownBytes(argv[optind]) + "' is a second");
         }
         line.reply = argv[optind];
     }
-    // Refused before the game starts, as the prompt would refuse each character past them.
     if (line.reply) {
-        const std::size_t length = codesOfSystemText(*line.reply, systemUsesUtf8()).size();
-        if (length > maxReplyLength) {
-            return failed("the maze name is " + std::to_string(length) +
-                          " characters long; the prompt takes at most " +
-                          std::to_string(maxReplyLength));
+        if (std::string problem = nameProblem(*line.reply); !problem.empty()) {
+            return failed(problem);
         }
     }
     if (auto error = replayOptionsError(line, paced)) {
         return failed(*error);
+    }
+    if (line.action == CommandLine::Action::List && line.reply) {
+        return failed("--list lists the mazes of ./MAZES; no maze name goes with it");
     }
     return line;
 }
@@ -181,6 +214,8 @@ std::string usageText() {
            "      --fullscreen  start the window full screen\n"
            "      --window      play in a window, or end with a reason if none can open\n"
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "      --list        list the mazes of MAZES/: name, cells, and whether\n"
+           "                    quarlow-check passes it; then end\n"
            "      --record=FILE write the run to FILE as a replay, whatever its ending\n"
            "      --replay=FILE play the run recorded in FILE; a key or closing the window\n"
            "                    stops it\n"

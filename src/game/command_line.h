@@ -11,7 +11,7 @@ enum class DisplayChoice { Any, Window, Terminal };
 
 // What the game's command line asks for.
 struct CommandLine {
-    enum class Action { Play, Help, Version, Error };
+    enum class Action { Play, Help, Version, List, Error };
     Action action = Action::Play;
     // The maze name given as an argument, typed at the prompt as if by the player.
     std::optional<std::string> reply;

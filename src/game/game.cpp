@@ -9,8 +9,10 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "failure/failure.h"
+#include "game/maze_not_found.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
+#include "maze/maze_header.h"
 #include "maze/moves.h"
 #include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
@@ -64,15 +66,29 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     }
 }
 
+// What standard error is told besides "Maze not found" when the maze could not be opened.
+std::string notOpenedLine;
+
+// The maze file at `path`. A failure to open it is noted for the error trap, which tells the
+// player the file tried and the mazes there are.
+MazeFile openedMaze(const std::string& path) {
+    try {
+        return openMazeFile(path);
+    } catch (const Failure& failure) {
+        notOpenedLine = mazeNotOpenedLine(path, failure.kind);
+        throw;
+    }
+}
+
 // Loads the maze and runs the turn loop until the program ends. Every turn draws the view
 // afresh and looks the current cell up again: nothing read from the maze is kept.
 [[noreturn]] void playMaze() {
     const std::string path = mazePathOf(state.mazeName);
-    MazeFile maze = openMazeFile(path);
+    MazeFile maze = openedMaze(path);
     if (mazeOpeningWatcher != nullptr) {
         mazeOpeningWatcher(path);
     }
-    if (!itemIs(readMazeItem(maze), "[MAZE]")) {
+    if (!readMazeHeader(maze)) {
         state.ending = Ending::NotAMaze;
         printLine(notAMaze);
         endProgram(1, notAMaze);
@@ -95,7 +111,8 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
 [[noreturn]] void quitWithMazeNotFound() {
     state.ending = Ending::MazeNotFound;
     printLine(mazeNotFound);
-    endProgram(1, mazeNotFound);
+    endProgram(1, notOpenedLine.empty() ? std::string(mazeNotFound)
+                                        : std::string(mazeNotFound) + "\n" + notOpenedLine);
 }
 
 }  // namespace
@@ -116,6 +133,7 @@ void watchMazeOpening(void (*watcher)(const std::string& path)) {
 
 void runGame() {
     state = GameState{};
+    notOpenedLine.clear();
     try {
         setGraphicsMode();
         clearScreen();

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "files/shown_bytes.h"
+
 namespace quarlow {
 
 namespace {
@@ -23,7 +25,7 @@ std::vector<const option*> longOptionsNamed(std::string_view name, const option*
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + shownBytes(text) + "'";
 }
 
 // The mistake in one long option `given` ("--name" or "--name=value"); `valueFollows` is

@@ -13,7 +13,8 @@ namespace quarlow {
 // stands in ("unknown option '-o' in '-odd.qrl'"); "option '--map' takes no argument" for a
 // value given to one that takes none; "option '--size' needs a value"; "option '--s' is
 // ambiguous" for an abbreviation of several. The values of options and the arguments after
-// "--" are never taken for options. "" when there is none.
+// "--" are never taken for options. Arguments are quoted as shownBytes shows them, so the
+// message is one line that nothing in it can act on. "" when there is none.
 std::string optionMistake(int argc, char* const argv[], std::string_view shortOptions,
                           const option* longOptions);
 

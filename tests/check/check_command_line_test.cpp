@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 const std::string checker = std::string(QUARLOW_BINARY_DIR) + "/quarlow-check";
 const std::string fixtureFolder = std::string(QUARLOW_SOURCE_DIR) + "/tests/check/fixtures";
 
+// A scratch path of this process's own: the temporary folder is shared with every other
+// build's tests that run at the same time.
+fs::path scratchPath(const std::string& name) {
+    return fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
+}
+
 const std::string usageLine = "usage: quarlow-check [--path] FILE...\n";
 const std::string tryHelp = "Try 'quarlow-check --help'.\n";
 
@@ -56,7 +62,7 @@ TEST(CheckCommandLine, FollowsTheUsualConventions) {
 }
 
 TEST(CheckCommandLine, AMazeNameWithoutItsFolderIsNamedAsMeant) {
-    fs::path folder = fs::path(testing::TempDir()) / "check-did-you-mean";
+    fs::path folder = scratchPath("check-did-you-mean");
     fs::remove_all(folder);
     fs::create_directories(folder / "MAZES");
     fs::copy_file(fs::path(fixtureFolder) / "clean.qrl", folder / "MAZES" / "clean.qrl");
@@ -102,7 +108,7 @@ TEST(CheckCommandLine, PeakMemoryStaysSmallOnAHugeFileOfCommas) {
     GTEST_SKIP() << "the sanitizer's own memory hides the checker's";
 #endif
 #endif
-    fs::path file = fs::path(testing::TempDir()) / "check-commas.qrl";
+    fs::path file = scratchPath("check-commas.qrl");
     {
         std::ofstream out(file, std::ios::binary);
         out << "[MAZE]\r\n";
@@ -155,7 +161,7 @@ TEST(CheckCommandLine, LinesAreCountedAcrossReadBlocks) {
         }
         return std::to_string(line);
     };
-    fs::path folder = fs::path(testing::TempDir()) / "check-blocks";
+    fs::path folder = scratchPath("check-blocks");
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "blocks.qrl", std::ios::binary) << data;

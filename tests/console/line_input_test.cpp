@@ -93,10 +93,10 @@ TEST_F(LineInputTest, ReplyItems) {
 }
 
 TEST_F(LineInputTest, RefusedReplyStaysWithAnEmptyRowBeforeTheMessage) {
-    printLine("Quarlow v0.20b");
+    printLine(QUARLOW_TITLE);
     press("a,b<Enter>maze1<Enter>");
     EXPECT_EQ(inputLine("What maze should I load? "), "maze1");
-    const std::vector<std::string> rows = {"Quarlow v0.20b",  "What maze should I load? a,b",   "",
+    const std::vector<std::string> rows = {QUARLOW_TITLE,     "What maze should I load? a,b",   "",
                                            "Redo from start", "What maze should I load? maze1", ""};
     for (int row = 1; row <= 6; ++row) {
         EXPECT_EQ(rowText(row), rows[row - 1]) << "row " << row;
@@ -174,6 +174,9 @@ TEST_F(LineInputTest, BellKeysRingAndOtherKeysDoNot) {
     EXPECT_EQ(platform.bellCount, 7);
     reply("ab<^T><F1><PgUp><Unknown><^J><Ins><Tab><Bs><Del><Esc>");
     EXPECT_EQ(platform.bellCount, 7);
+    // A character the 8-bit codes cannot hold is refused with the bell, and types nothing.
+    EXPECT_EQ(reply("tu<Uncodable>torial<Enter>"), "tutorial");
+    EXPECT_EQ(platform.bellCount, 8);
 }
 
 struct InsertModeCase {

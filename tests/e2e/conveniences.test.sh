@@ -27,8 +27,8 @@ grep -qF "Icon (64 x 64):" <<<"$icon" ||
     fail "the window has no icon of 64 x 64"
 cp "$work/cells" "$work/view"
 
-# F12: a PNG in the working folder (no pictures folder is named here), at 4:3, that shows the
-# screen; F12 reaches no game: the view stays.
+# F12: a PNG in the home folder (no pictures folder is there), never the working folder, at
+# 4:3, that shows the screen; F12 reaches no game: the view stays.
 xdo key F12
 # The file is there, empty, before it is written; its place is told once it is whole.
 for _ in $(seq 100); do
@@ -36,8 +36,9 @@ for _ in $(seq 100); do
     [ -n "$told" ] && break
     sleep 0.1
 done
-shot="$(find "$play" -maxdepth 1 -name 'quarlow-*.png' | head -n 1)"
-[ -n "$shot" ] || fail "F12 wrote no screenshot into the working folder"
+shot="$(find "$HOME" -maxdepth 1 -name 'quarlow-*.png' | head -n 1)"
+[ -n "$shot" ] || fail "F12 wrote no screenshot into the home folder"
+[ -z "$(find "$play" -name 'quarlow-*.png')" ] || fail "F12 wrote into the working folder"
 [[ "$(basename "$shot")" =~ ^quarlow-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\.png$ ]] ||
     fail "the screenshot's name $(basename "$shot") is not quarlow-DATE-TIME.png"
 [ "$told" = "$shot" ] || fail "the screenshot's place was not told"
@@ -46,7 +47,7 @@ read -r shot_w shot_h < <(identify -format '%w %h\n' "$shot")
 read_cells "$shot" 0 0 "$shot_w" "$shot_h" >"$work/shot_cells"
 cmp -s "$work/shot_cells" "$work/view" || fail "the screenshot does not show the screen shown"
 xdo key F12
-shots() { find "$play" -maxdepth 1 -name 'quarlow-*.png' | wc -l; }
+shots() { find "$HOME" -maxdepth 1 -name 'quarlow-*.png' | wc -l; }
 for _ in $(seq 50); do
     [ "$(shots)" = 2 ] && break
     sleep 0.1

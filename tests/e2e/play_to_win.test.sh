@@ -24,7 +24,7 @@ win_shows() {
 
 start_x_server
 start_game "$play"
-prompt_shows() { shows_lines "$1" 1 "Quarlow v0.20b" 3 "What maze should I load? "; }
+prompt_shows() { shows_lines "$1" 1 "$QUARLOW_TITLE" 3 "What maze should I load? "; }
 until_screen prompt_shows || fail "no prompt"
 xdo type --delay 30 "tutorial"
 xdo key Return

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The real game in its window under a virtual X server: the title, the credit line and the
 # prompt; a typed reply behind the prompt, edited with the line editor's keys; the picture at
-# 4:3 in resized windows with black bars; the full-screen keys kept from the game; and the
+# 4:3 in resized windows with black bars, also after full screen and back; the full-screen
+# keys kept from the game; and the
 # ways out through the window (closing it, SIGTERM, SIGINT: exit status 0; a file that is no
 # maze: exit status 1, once a key has taken its message away).
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
-title="Quarlow v0.20b"
+title="$QUARLOW_TITLE"
 prompt="What maze should I load? "
 
 # Whether the cells $1 show the start screen with the reply $2 typed behind the prompt and
@@ -72,10 +73,21 @@ xdo type Q
 xdo key End
 until_screen prompt_shows "uarlQow" || fail "Left and Insert do not edit the reply"
 
+# Full screen and back without a window manager: the window gets its size back, the picture
+# fits it again, and the size kept for the next start is the window's.
+xdo windowsize "$window" 1200 400
+until_size 1200 400 || fail "the window did not take 1200 x 400"
+# (Without a window manager the window keeps its size on the screen throughout.)
+xdo key F11 F11
+until_screen prompt_shows "uarlQow" ||
+    fail "after full screen the screen is not shown at $(expected_picture 1200 400)"
+
 # Closing the window ends the game as Q does.
 x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
 wait_for_end
 [ "$game_status" = 0 ] || fail "closing the window ended the game with status $game_status"
+grep -qx "size=1200x400" "$XDG_CONFIG_HOME/quarlow/window.conf" ||
+    fail "the size kept is not the window's: $(cat "$XDG_CONFIG_HOME/quarlow/window.conf")"
 
 # SIGTERM and SIGINT to a game waiting at the prompt end it with status 0 too.
 for signal in TERM INT; do

@@ -1,17 +1,26 @@
 # shellcheck shell=bash disable=SC2034 # (variables set here are read by the tests that source it)
 # Helpers for the tests that drive the real game in a window under a virtual X server.
-# Source it from a test; it needs QUARLOW_SOURCE_DIR and QUARLOW_BUILD_DIR (set by ctest).
+# Source it from a test; it needs QUARLOW_SOURCE_DIR, QUARLOW_BUILD_DIR and QUARLOW_TITLE (set
+# by ctest).
 #
 # A test calls start_x_server, then start_game, then reads the window with read_cells and
 # sends keys with xdotool. Everything started here is stopped when the test ends.
 
-: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
+: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}" "${QUARLOW_TITLE:?}"
+# The game's window by its whole title, for xdotool search --name: each character that a
+# pattern reads as more than itself behind a backslash.
+# shellcheck disable=SC2001 # (a class of characters, each kept with a backslash)
+title_pattern="^$(sed 's/[]*.^$\\[]/\\&/g' <<<"$QUARLOW_TITLE")\$"
 
 work="$(mktemp -d)"
-# The window's settings and screenshots stay in the test's own folders.
+# The window's settings and screenshots stay in the test's own folders: a home without a
+# pictures folder, where screenshots go.
 export XDG_CONFIG_HOME="$work/config"
+export HOME="$work/home"
+mkdir "$HOME"
 unset XDG_PICTURES_DIR
 x_pid=""
+wm_pid=""
 game_pid=""
 game_status=""
 window=""
@@ -19,6 +28,10 @@ window=""
 stop_all() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
         kill -KILL "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
     fi
     if [ -n "$x_pid" ]; then
         kill "$x_pid" 2>/dev/null || true
@@ -64,27 +77,44 @@ start_x_server() {
     export DISPLAY=":$number"
 }
 
-# Starts build/quarlow in the folder $1 (which may hold MAZES/), with the arguments that follow,
-# and waits (up to 30 s) for its window, found by its title once it is mapped: the title is
-# set before the window is mapped, and a key sent to a window not yet mapped is lost. Sets
+# Starts a window manager, openbox, on the X server, and waits (up to 20 s) until it manages
+# the screen: until it has named itself on the root window.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is missing (scripts/test installs it)"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# The command start_game runs: the game of the build.
+game_command=("$QUARLOW_BUILD_DIR/quarlow")
+
+# Starts the game (game_command) in the folder $1 (which may hold MAZES/), with the arguments
+# that follow, and waits (up to 30 s) for its window, found by its title once it is mapped:
+# the title is set before the window is mapped, and a key sent to a window not yet mapped is lost. Sets
 # game_pid and window. A game that could not reach the server (see x_client) ends at once
 # with "Illegal function call"; it is started again, at most twice.
 start_game() {
     local folder="$1" status
     shift
     for _ in 1 2 3; do
-        (cd "$folder" && exec "$QUARLOW_BUILD_DIR/quarlow" "$@" 2>"$work/stderr") &
+        (cd "$folder" && exec "${game_command[@]}" "$@" 2>"$work/stderr") &
         game_pid=$!
         game_status=""
         window=""
         for _ in $(seq 300); do
-            window="$(xdotool search --onlyvisible --name '^Quarlow v0\.20b$' 2>/dev/null |
+            window="$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null |
                 head -n 1 || true)"
             [ -n "$window" ] && return 0
             kill -0 "$game_pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -0 "$game_pid" 2>/dev/null && fail "no window titled \"Quarlow v0.20b\" appeared"
+        kill -0 "$game_pid" 2>/dev/null && fail "no window titled \"$QUARLOW_TITLE\" appeared"
         status=0
         wait "$game_pid" || status=$?
         grep -q "Illegal function call" "$work/stderr" ||
@@ -127,6 +157,15 @@ press_until_end() {
 # The size of the window as "WIDTH HEIGHT".
 window_size() {
     xdo getwindowgeometry "$window" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }'
+}
+
+# Waits up to 10 s for the window to be $1 x $2 pixels.
+until_size() {
+    for _ in $(seq 50); do
+        [ "$(window_size)" = "$1 $2" ] && return 0
+        sleep 0.2
+    done
+    return 1
 }
 
 # Captures the window into the image file $1.

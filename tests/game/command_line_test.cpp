@@ -40,6 +40,14 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
         {{"--he"}, Action::Help, std::nullopt, false, any, ""},  // long options abbreviate
         {{"--version"}, Action::Version, std::nullopt, false, any, ""},
         {{"--version", "--help"}, Action::Help, std::nullopt, false, any, ""},
+        {{"--list"}, Action::List, std::nullopt, false, any, ""},
+        {{"--list", "--version"}, Action::Version, std::nullopt, false, any, ""},
+        {{"--list", "out"},
+         Action::Error,
+         std::nullopt,
+         false,
+         any,
+         "--list lists the mazes of ./MAZES; no maze name goes with it"},
         {{"--fullscreen", "out"}, Action::Play, "out", true, any, ""},
         {{"out", "--fullscreen"}, Action::Play, "out", true, any, ""},  // options after the name
         {{"--window"}, Action::Play, std::nullopt, false, DisplayChoice::Window, ""},
@@ -141,6 +149,26 @@ TEST(CommandLine, ReplayOptionsGoTogetherByTheirRules) {
     EXPECT_EQ(parse({"--record", "run.qrr", "tutorial"}).recordPath, "run.qrr");
 }
 
+// In a UTF-8 locale a name holding a character beyond the 8-bit codes is refused, never
+// played as the name without it; in another locale its bytes are its codes.
+TEST(CommandLine, ANameBeyondTheCodesIsRefusedNotChanged) {
+    const char* saved = getenv("LC_ALL");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, character] : {std::pair{"\xE6\x97\xA5\xE6\x9C\xAC", "U+65E5"},
+                                          std::pair{"tutorial\xE2\x82\xAC", "U+20AC"},
+                                          std::pair{"tutorial\xF0\x9F\x98\x80", "U+1F600"}}) {
+        const CommandLine line = parse({name});
+        EXPECT_EQ(line.action, Action::Error) << name;
+        EXPECT_NE(line.error.find(std::string(" holds ") + character), std::string::npos)
+            << line.error;
+    }
+    EXPECT_EQ(parse({"caf\xC3\xA9"}).reply, "caf\xC3\xA9");  // U+00E9 has a code
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(parse({"\xE6\x97\xA5"}).action, Action::Play);
+    saved != nullptr ? setenv("LC_ALL", before.c_str(), 1) : unsetenv("LC_ALL");
+}
+
 TEST(CommandLine, HelpAndVersionTexts) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: quarlow [OPTION]... [MAZE]\n", 0), 0u);
@@ -149,7 +177,7 @@ TEST(CommandLine, HelpAndVersionTexts) {
           "--speed", "--force", "--verify", "--frame-digests"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
-    EXPECT_EQ(versionText(), "Quarlow v0.20b\nversion 0.20\n");
+    EXPECT_EQ(versionText(), QUARLOW_TITLE "\nversion " QUARLOW_VERSION "\n");
 }
 
 }  // namespace

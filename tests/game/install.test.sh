@@ -32,6 +32,7 @@ done
 entry="$prefix/share/applications/$app.desktop"
 desktop-file-validate "$entry" || fail "desktop entry not valid"
 grep -qx "Icon=$app" "$entry" || fail "entry names no icon"
+grep -qx "StartupWMClass=$app" "$entry" || fail "entry names not the window's class"
 # Exec undone as a menu does: the string escapes, then the quoting, then %%.
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
 command="$(printf '%s' "$exec_line" | sed -e 's/\\\\/\\/g' -e 's/^"//' -e 's/"$//' \
@@ -40,12 +41,12 @@ command="$(printf '%s' "$exec_line" | sed -e 's/\\\\/\\/g' -e 's/^"//' -e 's/"$/
 appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
     fail "metainfo not valid"
 # The newest release in the metainfo is the build's version.
-version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOURCE_DIR/CMakeLists.txt")"
+version="$QUARLOW_VERSION"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app.metainfo.xml" ||
     fail "no release $version in the metainfo"
 
 # Every icon size, as large as its folder says (PNG header: width and height at bytes 16-23).
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64 128 192 256 512; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app.png"
     [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ')" = " $size $size" ] ||
         fail "$png is not $size x $size"

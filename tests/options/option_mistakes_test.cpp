@@ -24,6 +24,8 @@ TEST(OptionMistakes, TheFirstMistakeIsNamedAsGiven) {
         {{"--force", "maze.qrl"}, ""},
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--bogus=3"}, "unknown option '--bogus'"},
+        // Outside bytes quoted, so that the message stays one line nothing in it acts on.
+        {{"--\x1b]0;X\x07\nY"}, "unknown option '--\\x1B]0;X\\x07\\x0AY'"},
         {{"-x"}, "unknown option '-x'"},
         // Inside a cluster both the letter and the argument it stands in.
         {{"-hqz.qrl"}, "unknown option '-q' in '-hqz.qrl'"},

@@ -127,46 +127,69 @@ TEST_F(Screenshot, ScreenshotsInOneSecondGetNumberedNames) {
     }
 }
 
-TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderOrTheWorkingOne) {
+TEST_F(Screenshot, TheFolderIsTheDesktopsPicturesFolderElsePicturesElseHomeNeverTheWorkingOne) {
     struct FolderCase {
         const char* what;
         std::string userDirs;  // the text of user-dirs.dirs; "" none
-        std::string expected;  // below the test's folder; "." the working folder
+        bool picturesFolder;   // whether ~/Pictures exists
+        std::string home;      // HOME below the test's folder
+        std::string expected;  // below the test's folder; "" none
     };
     std::filesystem::create_directories(folder / "home" / "Bilder");
     std::filesystem::create_directories(folder / "homeX" / "Bilder");
     const std::vector<FolderCase> cases = {
-        {"named from the home folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "home/Bilder"},
+        {"named from the home folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", true, "home",
+         "home/Bilder"},
         {"named by a full path",
          "# comment\nXDG_MUSIC_DIR=\"$HOME/x\"\nXDG_PICTURES_DIR=\"" + (folder / "home").string() +
-             "\"\n",
-         "home"},
-        {"a folder that does not exist", "XDG_PICTURES_DIR=\"$HOME/gone\"\n", "."},
-        {"a relative path", "XDG_PICTURES_DIR=\"Bilder\"\n", "."},
-        {"$HOME alone", "XDG_PICTURES_DIR=\"$HOME\"\n", "home"},
+             "/Bilder\"\n",
+         false, "home", "home/Bilder"},
+        {"a folder that does not exist", "XDG_PICTURES_DIR=\"$HOME/gone\"\n", true, "home",
+         "home/Pictures"},
+        {"a relative path, no ~/Pictures", "XDG_PICTURES_DIR=\"Bilder\"\n", false, "home", "home"},
+        {"$HOME alone", "XDG_PICTURES_DIR=\"$HOME\"\n", true, "home", "home"},
         // The home folder's name only as a whole name, never the start of another one.
-        {"$HOME as part of a longer name", "XDG_PICTURES_DIR=\"$HOMEX/Bilder\"\n", "."},
-        {"no file", "", "."},
+        {"$HOME as part of a longer name", "XDG_PICTURES_DIR=\"$HOMEX/Bilder\"\n", false, "home",
+         "home"},
+        {"no file", "", true, "home", "home/Pictures"},
+        {"no file, no ~/Pictures", "", false, "home", "home"},
+        {"a home folder that is not there", "", false, "gone", ""},
     };
     const std::string home = getenv("HOME") ? getenv("HOME") : "";
     const std::string config = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
-    setenv("HOME", (folder / "home").c_str(), 1);
+    const std::filesystem::path working = std::filesystem::current_path();
+    // The working folder would be a folder fit to take the file: it is never chosen.
+    std::filesystem::current_path(folder);
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     unsetenv("XDG_PICTURES_DIR");
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.what);
+        setenv("HOME", (folder / c.home).c_str(), 1);
         std::filesystem::remove_all(folder / "config");
+        std::filesystem::remove_all(folder / "home" / "Pictures");
+        if (c.picturesFolder) {
+            std::filesystem::create_directories(folder / "home" / "Pictures");
+        }
         if (!c.userDirs.empty()) {
             std::filesystem::create_directories(folder / "config");
             std::ofstream(folder / "config" / "user-dirs.dirs") << c.userDirs;
         }
         EXPECT_EQ(screenshotFolder(),
-                  c.expected == "." ? std::filesystem::current_path() : folder / c.expected);
+                  c.expected.empty() ? std::filesystem::path() : folder / c.expected);
     }
-    // A FIFO in its place would hold a blocking open() for ever: it is refused with a word.
+    const SavedScreenshot nowhere = saveScreenshot(patternScreen(), 320);
+    EXPECT_FALSE(nowhere.saved);
+    EXPECT_NE(nowhere.text.find("no folder to save the screenshot in"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().filename().string().rfind("quarlow-", 0), 0u) << entry.path();
+    }
+    // A FIFO in its place would hold a blocking open() for ever: it is refused with a word,
+    // and the home folder taken.
+    setenv("HOME", (folder / "home").c_str(), 1);
     std::filesystem::create_directories(folder / "config");
     ASSERT_EQ(mkfifo((folder / "config" / "user-dirs.dirs").c_str(), 0600), 0);
-    EXPECT_EQ(screenshotFolder(), std::filesystem::current_path());
+    EXPECT_EQ(screenshotFolder(), folder / "home");
+    std::filesystem::current_path(working);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }

@@ -83,7 +83,8 @@ const KeyCase keyDowns[] = {
      "5",
      none},
     {"8-bit letter", "\xc3\xa9", ch(0xe9)},
-    {"character beyond 8 bits has no code", "\xe2\x82\xac", none},
+    {"character beyond 8 bits is uncodable", "\xe2\x82\xac", ext(scan::uncodable)},
+    {"emoji is uncodable", "\xf0\x9f\x98\x80", ext(scan::uncodable)},
     {"stray byte", "\xff", none},
     // The progressive keyboard protocol.
     {"protocol letter", "\x1b[97u", ch('a')},
@@ -91,6 +92,7 @@ const KeyCase keyDowns[] = {
     {"protocol shift+letter", "\x1b[97:65;2u", ch('A')},
     {"protocol shift+digit by text", "\x1b[49;2;33u", ch('!')},
     {"protocol 8-bit text", "\x1b[101;1;233u", ch(0xe9)},
+    {"protocol text beyond 8 bits", "\x1b[101;1;8364u", ext(scan::uncodable)},
     {"protocol caps lock", "\x1b[97;65u", ch('A')},
     {"protocol ctrl+c", "\x1b[99;5u", ch(3)},
     {"protocol ctrl+b", "\x1b[98;5u", ch(2)},
@@ -183,6 +185,32 @@ TEST(TerminalKeys, UnfinishedSequencesWaitThenStandAlone) {
         EXPECT_EQ(input.length, key.length) << key.name;
         ASSERT_TRUE(input.event.has_value()) << key.name;
         EXPECT_EQ(input.event->entry, key.entry) << key.name;
+    }
+}
+
+// Bytes that are no character give a key-down without a code and take only the bytes up to
+// the one that breaks the sequence, so that what follows is read on its own. An overlong form
+// is no character: it never types the ASCII letter it spells.
+TEST(TerminalKeys, BytesThatAreNoCharacterAreAKeyWithoutACode) {
+    const CutShortCase cases[] = {
+        {"overlong 'A'", "\xe0\x81\x81", 1, none},
+        {"a surrogate", "\xed\xa0\x80", 1, none},
+        {"a lead and then a letter",
+         "\xc3"
+         "a",
+         1, none},
+        {"two of three bytes and then a letter",
+         "\xe2\x82"
+         "a",
+         2, none},
+    };
+    for (const CutShortCase& key : cases) {
+        for (bool more : {true, false}) {
+            TerminalInput input = decodeTerminalInput(key.bytes, more);
+            EXPECT_EQ(input.length, key.length) << key.name;
+            ASSERT_TRUE(input.event.has_value()) << key.name;
+            EXPECT_EQ(input.event->entry, key.entry) << key.name;
+        }
     }
 }
 

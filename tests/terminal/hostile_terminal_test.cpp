@@ -215,7 +215,7 @@ TEST(HostileTerminal, TerminalsWithoutBrailleGetTheirFallback) {
         PtyGame game(80, 24, answerWith(plainAnswers), c.environment);
         playTutorial(game);
         std::string written = game.output();
-        EXPECT_NE(written.find("Quarlow v0.20b"), std::string::npos);
+        EXPECT_NE(written.find(QUARLOW_TITLE), std::string::npos);
         EXPECT_EQ(written.find("\xe2\xa0"), std::string::npos) << "braille in the picture";
         bool ascii = std::none_of(written.begin(), written.end(),
                                   [](char byte) { return (byte & 0x80) != 0; });

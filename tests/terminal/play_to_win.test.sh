@@ -16,8 +16,8 @@ write_maze corridor <<'MAZE'
 MAZE
 
 start_game
-wait_for_text "Quarlow v0.20b"
-[[ "$(pane_text | grep -m1 . | sed 's/^ *//')" == "Quarlow v0.20b" ]] ||
+wait_for_text "$QUARLOW_TITLE"
+[[ "$(pane_text | grep -m1 . | sed 's/^ *//')" == "$QUARLOW_TITLE" ]] ||
     fail "the title is not the first line"
 wait_for_text "What maze should I load?"
 

@@ -1,5 +1,6 @@
 // Shared by the page's tests and its benchmark: the built page served on 127.0.0.1, a fresh
 // headless Chromium, and the game's state and canvas read back from the page.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -30,8 +31,9 @@ export function chromiumPath() {
     throw new Error('no chromium found on PATH; set QUARLOW_CHROMIUM');
 }
 
-export async function startBrowser(extraArgs = []) {
-    const server = await serve(webDir, 0);
+// A fresh browser with the page served from `site` (the built page unless another is given).
+export async function startBrowser({ args: extraArgs = [], site = webDir } = {}) {
+    const server = await serve(site, 0);
     const profile = mkdtempSync(join(tmpdir(), 'quarlow-chromium-'));
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -44,6 +46,7 @@ export async function startBrowser(extraArgs = []) {
         args, defaultViewport: { width: 960, height: 760 } });
     return {
         browser,
+        server,
         url: `http://127.0.0.1:${server.address().port}/`,
         async close() {
             await browser.close();
@@ -111,6 +114,49 @@ export function checkerPath(mazeFile) {
     }
     return found[1].split('');
 }
+
+// A page in a context of its own: storage, caches and service workers of no other page.
+export async function openPage(browser, url) {
+    const page = await (await browser.createBrowserContext()).newPage();
+    const errors = [];
+    page.on('pageerror', error => errors.push(error.message));
+    await page.goto(url);
+    return { page, errors };
+}
+
+function differingPixels(actual, expected) {
+    let count = 0;
+    for (let i = 0; i < expected.length; ++i) {
+        count += actual[i] === expected[i] ? 0 : 1;
+    }
+    return count + Math.abs(actual.length - expected.length);
+}
+
+// Asserts that the canvas shows the headless game's screen.
+export async function assertScreen(page, expected, what) {
+    assert.equal(differingPixels(await canvasHex(page), expected), 0, `${what} differs`);
+}
+
+// Presses `keys` one at a time (through `press`, the keyboard's by default) on a page that
+// shows the game's first wait, or the wait after the keys `given` earlier, comparing the
+// canvas with the headless game's screen after each; gives the page's state at the end.
+export async function playAndCompare(page, mazeFolder, keys, press = key => pressKey(page, key),
+    given = []) {
+    const expected = headlessScreens(mazeFolder, [...given, ...keys]);
+    let state = await settled(page, given.length);
+    await assertScreen(page, expected.screens[given.length], 'the first screen');
+    for (let i = 0; i < keys.length; ++i) {
+        await press(keys[i]);
+        state = await settled(page, state.waits);
+        const at = given.length + i + 1;
+        const screen = at < expected.screens.length ? expected.screens[at] : expected.ending.screen;
+        await assertScreen(page, screen, `the screen after key ${i + 1} (${keys[i]})`);
+    }
+    assert.equal(state.ended, expected.ending ? expected.ending.status : null);
+    return state;
+}
+
+export const typed = text => text.split('');
 
 // Presses one key as the notation of quarlow-key-screens writes it.
 export async function pressKey(page, key) {

@@ -5,8 +5,8 @@ import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from '
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { canvasHex, checkerPath, headlessScreens, pressKey, root, settled, startBrowser }
-    from './browser.mjs';
+import { assertScreen, checkerPath, headlessScreens, openPage as openPageOf, playAndCompare,
+    root, settled, startBrowser, typed } from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
 let chromium;
@@ -18,51 +18,16 @@ after(async () => {
     await chromium?.close();
 });
 
-async function openPage() {
-    const page = await chromium.browser.newPage();
-    const errors = [];
-    page.on('pageerror', error => errors.push(error.message));
-    await page.goto(chromium.url);
-    return { page, errors };
-}
-
-function differingPixels(actual, expected) {
-    let count = 0;
-    for (let i = 0; i < expected.length; ++i) {
-        count += actual[i] === expected[i] ? 0 : 1;
-    }
-    return count + Math.abs(actual.length - expected.length);
-}
-
-// Presses `keys` one at a time on a page that shows the game's first wait, comparing the
-// canvas with the headless game's screen after each; gives the page's state at the end.
-async function playAndCompare(page, mazeFolder, keys) {
-    const expected = headlessScreens(mazeFolder, keys);
-    let state = await settled(page, 0);
-    const waitsAtStart = state.waits;
-    assert.equal(differingPixels(await canvasHex(page), expected.screens[0]), 0,
-        'the first screen differs');
-    for (let i = 0; i < keys.length; ++i) {
-        await pressKey(page, keys[i]);
-        state = await settled(page, state.waits);
-        const screen = i + 1 < expected.screens.length ? expected.screens[i + 1]
-            : expected.ending.screen;
-        assert.equal(differingPixels(await canvasHex(page), screen), 0,
-            `the screen after key ${i + 1} (${keys[i]}) differs`);
-    }
-    assert.equal(state.ended, expected.ending ? expected.ending.status : null);
-    return { state, waitsAtStart };
-}
-
-const typed = text => text.split('');
+const openPage = () => openPageOf(chromium.browser, chromium.url);
 
 test('the tutorial from the prompt to the win along the checker\'s path, then again', async () => {
     const { page, errors } = await openPage();
     const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
     const keys = [...typed('tutorial'), 'Enter', ...path, 'x'];
-    const { state } = await playAndCompare(page, sampleMazes, keys);
+    const state = await playAndCompare(page, sampleMazes, keys);
     assert.equal(state.ended, 0);
-    assert.match(await page.$eval('#status', e => e.textContent), /Exit status 0$/);
+    assert.equal(state.ending, 'exit');
+    assert.equal(await page.$eval('#status', e => e.textContent), 'You found the exit. Well done!');
 
     // Play again brings the start screen back without fetching the page's files again.
     const requests = [];
@@ -70,19 +35,22 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     await page.click('#play-again');
     const start = headlessScreens(sampleMazes, []).screens[0];
     await settled(page, state.waits);
-    assert.equal(differingPixels(await canvasHex(page), start), 0);
+    await assertScreen(page, start, 'the start screen');
     assert.deepEqual(requests, []);
     assert.equal(await page.$eval('#play-again', e => e.hidden), true);
+    // With a keyboard the page shows no touch controls.
+    assert.equal(await page.$eval('#touch', e => getComputedStyle(e).display), 'none');
     assert.deepEqual(errors, []);
     await page.close();
 });
 
 test('a maze that is not there keeps its message until a key, then ends with status 1', async () => {
     const { page, errors } = await openPage();
-    const { state } = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
+    const state = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
+    assert.equal(state.ending, 'maze-not-found');
     assert.equal(await page.$eval('#status', e => e.textContent),
-        'Maze not found. Quitting... Exit status 1');
+        'The maze could not be played: none has that name, or its file is damaged.');
     assert.deepEqual(errors, []);
     await page.close();
 });
@@ -100,14 +68,16 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
             }
         });
     });
-    const { state } = await playAndCompare(page, sampleMazes, [...typed('cel'), 'Tab',
+    const state = await playAndCompare(page, sampleMazes, [...typed('cel'), 'Tab',
         'ArrowLeft', 'Home', 'Delete', 'End', 'Insert', 'F1', 'Control+r', 'Control+g',
         'Backspace', 'Control+c', 'Enter']);
     assert.deepEqual(await page.evaluate(() => window.keysLeftToBrowser), []);
     assert.equal(state.ended, 0);
     // The ending hands the keyboard to Play again.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
-    assert.match(await page.$eval('#status', e => e.textContent), /\*Break\* Exit status 0$/);
+    assert.equal(state.ending, 'break');
+    assert.equal(await page.$eval('#status', e => e.textContent),
+        'You broke off at the prompt (Ctrl+C).');
     assert.deepEqual(errors, []);
     await page.close();
 });
@@ -149,11 +119,85 @@ test('mazes put in through the file button or dropped play, and are still there 
         assert.match(await page.$eval('#mazes', e => e.textContent), /dropped.*my maze/);
         rmSync(refused);
         const keys = [...typed('my maze'), 'Enter', ...checkerPath(mine), 'x'];
-        const { state } = await playAndCompare(page, folder, keys);
+        const state = await playAndCompare(page, folder, keys);
         assert.equal(state.ended, 0);
         assert.deepEqual(errors, []);
         await page.close();
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }
+});
+
+// Drops files made in the page, as a player drops them from the desktop.
+function dropFiles(page, files) {
+    return page.evaluate(list => {
+        const dropped = new DataTransfer();
+        for (const { name, bytes } of list) {
+            dropped.items.add(new File([new Uint8Array(bytes)], name));
+        }
+        document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true,
+            cancelable: true }));
+    }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
+}
+
+const statusText = page => page.$eval('#status', e => e.textContent);
+const listed = page => page.$$eval('#mazes li', items => items.map(item =>
+    [...item.querySelectorAll('button')].map(button => button.textContent).join(' ')));
+
+test('what the game would not take, and built-in names, are refused as they are put in', async () => {
+    const { page, errors } = await openPage();
+    await settled(page, 0);
+    const tutorial = readFileSync(join(sampleMazes, 'tutorial.qrl'));
+    const lineFeedsOnly = Buffer.from(tutorial.toString('latin1').replace(/\r\n/g, '\n'), 'latin1');
+    const refusals = [
+        ['tutorial.qrl', tutorial, '"tutorial" is built into the page, and stays as it is'],
+        ['.qrl', tutorial, 'the default maze (Enter alone) is built into the page, and stays as it is'],
+        ['n'.repeat(256) + '.qrl', tutorial,
+            'its name is longer than the 255 characters the prompt holds'],
+        ['words.qrl', Buffer.from('not a maze'), 'File is not a maze (its first item is not [MAZE])'],
+        ['unix.qrl', lineFeedsOnly, 'File is not a maze (its first item is not [MAZE])'],
+        ['empty.qrl', Buffer.alloc(0), 'the game finds nothing in it to read'],
+        ['huge.qrl', Buffer.alloc(512 * 1024 + 1, 32), 'it is larger than 512 KiB'],
+    ];
+    for (const [name, bytes, reason] of refusals) {
+        await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+        await dropFiles(page, [{ name, bytes }]);
+        await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+        assert.equal(await statusText(page), `"${name}" was not put in: ${reason}`);
+    }
+    // A name of exactly 255 characters is taken.
+    await dropFiles(page, [{ name: 'n'.repeat(255) + '.qrl', bytes: tutorial }]);
+    await page.waitForFunction(() => /put in: type/.test(document.getElementById('status').textContent));
+    assert.deepEqual(await listed(page), ['catacombs Share', 'cellar Share', 'labyrinth Share',
+        'n'.repeat(255) + ' Share Remove', 'tutorial Share']);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a maze the player put in can be removed; what an older page let replace a built-in maze is dropped', async () => {
+    const { page, errors } = await openPage();
+    await settled(page, 0);
+    // An older page kept an upload named tutorial that is no maze at all.
+    await page.evaluate(() => localStorage.setItem('quarlow-maze:tutorial', 'not a maze'));
+    await dropFiles(page, [{ name: 'mine.qrl', bytes: readFileSync(join(sampleMazes, 'cellar.qrl')) }]);
+    await page.waitForFunction(() => /mine/.test(document.getElementById('mazes').textContent));
+    await page.reload();
+    await settled(page, 0);
+    assert.equal(await page.evaluate(() => localStorage.getItem('quarlow-maze:tutorial')), null);
+    assert.deepEqual(await listed(page), ['catacombs Share', 'cellar Share', 'labyrinth Share',
+        'mine Share Remove', 'tutorial Share']);
+    await page.click('button[aria-label="Remove mine"]');
+    assert.equal(await statusText(page), 'Maze "mine" removed');
+    await page.reload();
+    await settled(page, 0);
+    assert.deepEqual(await listed(page), ['catacombs Share', 'cellar Share', 'labyrinth Share',
+        'tutorial Share']);
+    // The tutorial's button types its name at the prompt, and the built-in tutorial plays.
+    await page.click('button[aria-label="Play tutorial"]');
+    const expected = headlessScreens(sampleMazes, [...typed('tutorial'), 'Enter']);
+    await page.waitForFunction(waits => window.quarlowState.waiting && window.quarlowState.waits >= waits,
+        {}, expected.screens.length);
+    await assertScreen(page, expected.screens.at(-1), 'the tutorial\'s first view');
+    assert.deepEqual(errors, []);
+    await page.close();
 });

@@ -88,16 +88,28 @@ std::filesystem::path screenshotFolder() {
         folder = picturesFolderOfUserDirs(
             config != nullptr && config[0] == '/' ? config : home + "/.config", home);
     }
-    std::error_code error;
-    if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
-        return folder;
+    // The working folder is never taken: a game started from the menu works in a folder that
+    // is not the player's (the installed mazes, or a place the player cannot write).
+    const std::filesystem::path homeFolder = home.empty() || home[0] != '/' ? "" : home;
+    for (const std::filesystem::path& candidate :
+         {std::filesystem::path(folder), homeFolder.empty() ? homeFolder : homeFolder / "Pictures",
+          homeFolder}) {
+        std::error_code error;
+        if (!candidate.empty() && std::filesystem::is_directory(candidate, error)) {
+            return candidate;
+        }
     }
-    return std::filesystem::current_path(error);
+    return {};
 }
 
 SavedScreenshot saveScreenshot(std::span<const std::uint8_t> screen, int width) {
     const std::vector<std::uint8_t> picture = screenshotPicture(screen, width);
     const std::filesystem::path folder = screenshotFolder();
+    if (folder.empty()) {
+        return {false,
+                "no folder to save the screenshot in (no pictures folder, and HOME names "
+                "no folder)"};
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

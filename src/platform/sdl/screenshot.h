@@ -19,7 +19,8 @@ bool writeScreenshotPng(const std::filesystem::path& file, std::span<const std::
 
 // Where screenshots go: the pictures folder the desktop names (XDG_PICTURES_DIR in the
 // environment, or in user-dirs.dirs below $XDG_CONFIG_HOME or ~/.config) when it exists,
-// otherwise the working folder.
+// else ~/Pictures when it exists, else the home folder; never the working folder. Empty when
+// none of them is there.
 std::filesystem::path screenshotFolder();
 
 struct SavedScreenshot {
@@ -27,7 +28,8 @@ struct SavedScreenshot {
     std::string text;  // the file's path, or what went wrong
 };
 
-// Writes the screenshot of `screen` at `width` into screenshotFolder() as
+// Writes the screenshot of `screen` at `width` into screenshotFolder() (and fails where it is
+// empty) as
 // quarlow-YYYY-MM-DD-HHMMSS.png of the local time, with -2, -3 ... behind the time when that
 // name is taken.
 SavedScreenshot saveScreenshot(std::span<const std::uint8_t> screen, int width);

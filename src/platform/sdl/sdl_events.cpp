@@ -106,11 +106,16 @@ PlatformEvent SdlPlatform::waitEvent(std::size_t) {
         }
         SDL_Event event;
         const int bellLeft = bell_.stopWhenDone();
+        const int titleLeft = titleNoticeLeft();
         // The window system's wait does not wake for a controller plugged in: look now and
-        // then while controllers are on.
-        const int wakeAfter = bellLeft > 0       ? bellLeft
-                              : gamepadsStarted_ ? gamepadLookMilliseconds
-                                                 : 0;
+        // then while controllers are on. It wakes too when the bell or a notice in the title
+        // bar is to end.
+        int wakeAfter = gamepadsStarted_ ? gamepadLookMilliseconds : 0;
+        for (const int left : {bellLeft, titleLeft}) {
+            if (left > 0 && (wakeAfter == 0 || left < wakeAfter)) {
+                wakeAfter = left;
+            }
+        }
         if (wakeAfter > 0) {
             if (SDL_WaitEventTimeout(&event, wakeAfter) == 0) {
                 continue;

@@ -49,6 +49,11 @@ bool SdlPlatform::displayAvailable() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     LibraryNoiseHush hush;
+    // The window's class (X11) and application id (Wayland) are the desktop entry's name, so
+    // that a dock or a task bar shows the window as the entry's; a class the player asks for
+    // is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", QUARLOW_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", QUARLOW_APP_ID, 0);
     // A game that waits for a key for a long time should not hold off the screen saver.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");

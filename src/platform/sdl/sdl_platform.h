@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,11 @@ private:
     void enterRememberedFullScreen();
     void rememberWindow();
     void takeWindowKey(WindowKey key);
+    // Shows "title - notice" in the title bar for two seconds.
+    void showInTitle(const std::string& notice);
+    // Milliseconds until the title is to be itself again, 0 when it is (it is put back here
+    // once the time is up).
+    int titleNoticeLeft();
 
     SDL_Window* window_ = nullptr;
     std::optional<PresentPath> presentSetting_;
@@ -80,6 +86,7 @@ private:
     WindowSettings settings_;
     Gamepads gamepads_;
     bool gamepadsStarted_ = false;
+    std::optional<Uint64> titleBackAt_;
 };
 
 }  // namespace quarlow

@@ -17,7 +17,9 @@ enum class PictureScaling {
 struct WindowSettings {
     int width = 960;
     int height = 720;
-    std::optional<int> x;  // no position: the window system places the window
+    // The top left corner of the window's frame (its title bar and border), where the
+    // window system draws one; no position: the window system places the window.
+    std::optional<int> x;
     std::optional<int> y;
     bool fullScreen = false;
     PictureScaling scaling = PictureScaling::Aspect;

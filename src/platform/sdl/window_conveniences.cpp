@@ -1,5 +1,5 @@
 // The window's conveniences around the game: opening as the player left it, remembering it,
-// full screen, the scaling choice and the screenshot key.
+// full screen, the scaling choice, the screenshot key and its notice in the title bar.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +19,8 @@ namespace {
 
 constexpr int smallestWidth = screenWidth;
 constexpr int smallestHeight = screenHeight * 6 / 5;
+// How long a notice (a screenshot saved or not) stays in the title bar.
+constexpr int titleNoticeMilliseconds = 2000;
 
 // Window systems that let a program place its own window and tell where it is.
 bool positionsKnown() {
@@ -96,6 +98,11 @@ void SdlPlatform::toggleFullScreen() {
         rememberWindow();
     }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        // Without a window manager the window system gives the window its old size back but
+        // SDL is not told, and would go on drawing for (and remembering) the screen's size.
+        SDL_SetWindowSize(window_, settings_.width, settings_.height);
+    }
     presenter_.redraw();
 }
 
@@ -119,9 +126,36 @@ void SdlPlatform::rememberWindow() {
         int x = 0;
         int y = 0;
         SDL_GetWindowPosition(window_, &x, &y);
-        settings_.x = x;
-        settings_.y = y;
+        // The place kept is the frame's: a window manager puts the frame's corner where the
+        // program asks, and the window inside it, below the title bar. Keeping the window's
+        // own place would move it down by a title bar every run.
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) {
+            top = 0;
+            left = 0;
+        }
+        settings_.x = x - left;
+        settings_.y = y - top;
     }
+}
+
+void SdlPlatform::showInTitle(const std::string& notice) {
+    SDL_SetWindowTitle(window_, (std::string(QUARLOW_TITLE) + " - " + notice).c_str());
+    titleBackAt_ = SDL_GetTicks64() + titleNoticeMilliseconds;
+}
+
+int SdlPlatform::titleNoticeLeft() {
+    if (!titleBackAt_) {
+        return 0;
+    }
+    const Uint64 now = SDL_GetTicks64();
+    if (now < *titleBackAt_) {
+        return static_cast<int>(*titleBackAt_ - now);
+    }
+    SDL_SetWindowTitle(window_, QUARLOW_TITLE);
+    titleBackAt_.reset();
+    return 0;
 }
 
 void SdlPlatform::takeWindowKey(WindowKey key) {
@@ -145,6 +179,9 @@ void SdlPlatform::takeWindowKey(WindowKey key) {
                     saveScreenshot(shown, std::max(picture.w, screenWidth));
                 writeAll(STDERR_FILENO, std::string("quarlow: ") +
                                             (saved.saved ? "screenshot " : "") + saved.text + "\n");
+                showInTitle(saved.saved ? "screenshot saved as " +
+                                              std::filesystem::path(saved.text).filename().string()
+                                        : "no screenshot: " + saved.text);
             }
             break;
         }

@@ -42,8 +42,10 @@ EM_ASYNC_JS(void, webSleepUntilWoken, (), {
 EM_ASYNC_JS(void, webSleep, (int milliseconds),
             { await new Promise(resolve => setTimeout(resolve, milliseconds)); });
 
-EM_ASYNC_JS(void, webShowEndingAndWait, (int status, const char* text, int length),
-            { await Module.quarlowPage.ended(status, UTF8ToString(text, length)); });
+EM_ASYNC_JS(void, webShowEndingAndWait,
+            (int status, const char* text, int length, const char* ending), {
+    await Module.quarlowPage.ended(status, UTF8ToString(text, length), UTF8ToString(ending));
+});
 
 // clang-format on
 
@@ -125,10 +127,10 @@ void WebPlatform::writeError(std::string_view text) {
     webWriteError(text.data(), static_cast<int>(text.size()));
 }
 
-void WebPlatform::awaitPlayAgain(int status) {
+void WebPlatform::awaitPlayAgain(int status, const char* ending) {
     running_ = false;
     arrived_.clear();
-    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()));
+    webShowEndingAndWait(status, errorText_.data(), static_cast<int>(errorText_.size()), ending);
     errorText_.clear();
     running_ = true;
 }

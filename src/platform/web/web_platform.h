@@ -33,9 +33,9 @@ public:
     // the window.
     bool holdsFailingEndings() const override { return true; }
 
-    // Shows the exit status and what the run wrote to standard error, then sleeps until the
-    // player asks to play again.
-    void awaitPlayAgain(int status);
+    // Shows how the run ended (`ending`, the word for it, with the exit status and what the
+    // run wrote to standard error), then sleeps until the player asks to play again.
+    void awaitPlayAgain(int status, const char* ending);
 
 private:
     std::deque<PlatformEvent> arrived_;  // key-downs the game has not taken yet

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/shown_bytes.h"
 #include "files/whole_file.h"
 #include "generate/maze_layout.h"
 #include "options/option_mistakes.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
                 seed = parseNumber<std::uint64_t>(value);
                 if (!seed) {
                     return usageError("option '--seed' needs a whole number from 0 up, not '" +
-                                      std::string(value) + "'");
+                                      quarlow::shownBytes(value) + "'");
                 }
                 break;
             case 'd':
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
                 const char* name = option == 'd' ? "'--doors'" : "'--one-way'";
                 if (!count || *count < 0) {
                     return usageError("option " + std::string(name) +
-                                      " needs a count from 0 up, not '" + std::string(value) + "'");
+                                      " needs a count from 0 up, not '" +
+                                      quarlow::shownBytes(value) + "'");
                 }
                 (option == 'd' ? doors : oneWay) = *count;
                 break;
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
         }
     }
     if (optind < argc) {
-        return usageError("unexpected argument '" + std::string(argv[optind]) + "'");
+        return usageError("unexpected argument '" + quarlow::shownBytes(argv[optind]) + "'");
     }
     if (force && output.empty()) {
         return usageError("option '--force' needs --output FILE");

@@ -34,6 +34,9 @@ std::optional<quarlow::KeyEntry> entryOf(const std::string& key) {
         {"Escape", KeyEntry::character(27)},
         {"ArrowLeft", KeyEntry::extended(scan::left)},
         {"ArrowRight", KeyEntry::extended(scan::right)},
+        {"ArrowUp", KeyEntry::extended(scan::up)},
+        {"ArrowDown", KeyEntry::extended(scan::down)},
+        {"PageDown", KeyEntry::extended(scan::pageDown)},
         {"Home", KeyEntry::extended(scan::home)},
         {"End", KeyEntry::extended(scan::end)},
         {"Insert", KeyEntry::extended(scan::insert)},
@@ -82,12 +85,14 @@ int main(int argc, char** argv) {
 
     quarlow::HeadlessGame game;
     game.platform.holdFailingEndings = true;  // as the page does
+    // By the name's end, not its extension: the default maze's file, ".qrl", has none.
     for (const auto& file : std::filesystem::directory_iterator(mazes)) {
-        if (file.path().extension() == ".qrl") {
+        const std::string name = file.path().filename().string();
+        if (name.ends_with(".qrl")) {
             std::ifstream in(file.path(), std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-            game.writeMazeBytes(file.path().stem().string(), bytes);
+            game.writeMazeBytes(name.substr(0, name.size() - 4), bytes);
         }
     }
     std::size_t next = 0;

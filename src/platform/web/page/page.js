@@ -1,17 +1,18 @@
-// The page around the game: the canvas, the bar's controls, the maze files a player puts in,
-// and the state that the page's tests and benchmark read (window.quarlowState).
+// The page around the game: the canvas, the calls the game makes into the page
+// (Module.quarlowPage), the keys that the page's own controls hand to the game, the words for
+// how a run ended, and the state that the page's tests and benchmark read
+// (window.quarlowState). The page's other scripts reach all this through window.quarlow.
 'use strict';
 
 (function () {
     const width = 320;
     const height = 200;
-    const storagePrefix = 'quarlow-maze:';
+    const build = document.querySelector('meta[name="quarlow-build"]').content;
     const canvas = document.getElementById('screen');
     const stage = document.getElementById('stage');
     const statusLine = document.getElementById('status');
-    const mazeList = document.getElementById('mazes');
     const playAgain = document.getElementById('play-again');
-    const fileInput = document.getElementById('maze-file');
+    const typeField = document.getElementById('type-field');
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
     const picturePixels = new Uint32Array(picture.data.buffer);
@@ -20,15 +21,14 @@
 
     // What the tests and the benchmark watch: `waits` counts the game's waits for a key and
     // `waiting` says whether it waits now, `frames` counts the pictures put on the canvas,
-    // `ended` holds the exit status once a run has ended.
+    // `ended` holds the exit status once a run has ended and `ending` the game's word for
+    // how (see endingWords), `keysThisRun` the key-downs the game has taken since its run began,
+    // `keysHeld` the keys held down now, `build` the name of the page's build.
     const state = {
-        waits: 0, waiting: false, frames: 0, ended: null, lastKeyTime: 0, lastFrameTime: 0,
-        firstWaitTime: null,
+        waits: 0, waiting: false, frames: 0, ended: null, ending: null, lastKeyTime: 0,
+        lastFrameTime: 0, firstWaitTime: null, keysThisRun: 0, keysHeld: [], build,
     };
     window.quarlowState = state;
-    window.addEventListener('keydown', () => {
-        state.lastKeyTime = performance.now();
-    }, true);
 
     // The largest 4:3 picture that fits the stage, centred; the rest stays black.
     function fitPicture() {
@@ -51,107 +51,90 @@
         statusLine.textContent = text;
     }
 
-    function mazeNames() {
-        return Module.FS.readdir('/MAZES')
-            .filter(name => name.endsWith('.qrl') && name.length > 4)
-            .map(name => name.slice(0, -4))
-            .sort();
-    }
-
-    // Names hold no commas, so a comma parts them.
-    function listMazes() {
-        mazeList.textContent = 'Mazes: ' + mazeNames().join(', ');
-    }
-
-    // A name the game can be given at its prompt: printable ASCII, no comma or double quote
-    // (they split the reply), no blank at either end (the prompt drops those).
-    function typableName(name) {
-        return /^[\x20-\x7e]*$/.test(name) && !/[",]/.test(name) && name.trim() === name &&
-            !name.includes('/');
-    }
-
-    function bytesToText(bytes) {
-        let text = '';
-        for (let i = 0; i < bytes.length; i += 8192) {
-            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        }
-        return text;
-    }
-
-    function textToBytes(text) {
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; ++i) {
-            bytes[i] = text.charCodeAt(i);
-        }
-        return bytes;
-    }
-
-    function putMaze(fileName, bytes) {
-        Module.FS.writeFile('/MAZES/' + fileName, bytes);
-    }
-
-    async function addMazeFile(file) {
-        if (!/\.qrl$/i.test(file.name)) {
-            showStatus('"' + file.name + '" was not put in: maze files end in .qrl');
-            return;
-        }
-        const name = file.name.slice(0, -4);
-        if (!typableName(name)) {
-            showStatus('"' + file.name + '" was not put in: its name holds characters that ' +
-                'cannot be typed at the prompt (use letters, digits and plain signs)');
-            return;
-        }
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        putMaze(name + '.qrl', bytes);
-        let kept = true;
-        try {
-            localStorage.setItem(storagePrefix + name, bytesToText(bytes));
-        } catch (error) {
-            kept = false;
-        }
-        listMazes();
-        showStatus('Maze "' + name + '" put in: ' +
-            (name ? 'type ' + name + ' at the prompt' : 'press Enter alone at the prompt') +
-            (kept ? '' : ' (the browser keeps no copy of it)'));
-    }
-
-    function restoreMazes() {
-        let keys = [];
-        try {
-            keys = Object.keys(localStorage).filter(key => key.startsWith(storagePrefix));
-        } catch (error) {
-            return;
-        }
-        for (const key of keys) {
-            const name = key.slice(storagePrefix.length);
-            if (typableName(name)) {
-                putMaze(name + '.qrl', textToBytes(localStorage.getItem(key)));
+    // Keys from the page's keyboard that are not the game's: Enter and Space on a button or
+    // field of the page that has the focus (a screen reader's or a keyboard's way to press it),
+    // and what an input method sends to the typing field while it composes (the field hands
+    // the text over once it is typed). Listening first, before the game, the page keeps
+    // these from it.
+    window.addEventListener('keydown', event => {
+        state.lastKeyTime = performance.now();
+        const target = event.target;
+        if (target === typeField) {
+            if (event.isComposing || event.keyCode === 229) {
+                event.stopImmediatePropagation();
             }
+        } else if (target instanceof HTMLElement && target.closest('button, input, label') &&
+            (event.key === 'Enter' || event.key === ' ')) {
+            event.stopImmediatePropagation();
+        }
+    }, true);
+    window.addEventListener('keydown', event => {
+        // The game keeps from the browser every key it takes.
+        if (event.defaultPrevented) {
+            state.keysThisRun += 1;
+        }
+    });
+
+    // A key-down from the page's own controls, as the keyboard would give it; the game takes
+    // it as it takes the keyboard's. True when the game took it.
+    function sendKey(key, repeat = false) {
+        const code = /^[a-z]$/.test(key) ? 'Key' + key.toUpperCase() : '';
+        return !window.dispatchEvent(new KeyboardEvent('keydown',
+            { key, code, repeat, bubbles: true, cancelable: true }));
+    }
+
+    // Keys handed over one at a time, each once the game waits for a key: a whole name from
+    // the maze list or an input method never overruns the game's keyboard queue.
+    const typing = [];
+    function typeNext() {
+        if (state.waiting && state.ended === null && typing.length > 0) {
+            sendKey(typing.shift());
+        }
+    }
+    function typeKeys(keys) {
+        typing.push(...keys);
+        typeNext();
+    }
+
+    function startAgain() {
+        if (state.ended !== null) {
+            playAgain.click();
         }
     }
 
-    async function addMazeFiles(files) {
-        for (const file of files) {
-            await addMazeFile(file);
+    // A line in the player's words for each way a run ends, by the game's word for it.
+    const endingWords = {
+        'exit': () => 'You found the exit. Well done!',
+        'quit': () => 'You left the maze.',
+        'not-a-maze': () => 'That file is not a maze, so the game stopped.',
+        'maze-not-found': () =>
+            'The maze could not be played: none has that name, or its file is damaged.',
+        'break': () => 'You broke off at the prompt (Ctrl+C).',
+        'failure': said => 'The game stopped on a fault: ' + said,
+    };
+
+    // Functions to run once the game's runtime is up (its file system with it).
+    const runtimeWaiters = [];
+    let runtimeUp = false;
+    function whenRuntime(run) {
+        if (runtimeUp) {
+            run();
+        } else {
+            runtimeWaiters.push(run);
         }
     }
 
-    fileInput.addEventListener('change', () => {
-        addMazeFiles(Array.from(fileInput.files)).finally(() => {
-            fileInput.value = '';
-            fileInput.blur();
-        });
-    });
-    document.addEventListener('dragover', event => {
-        event.preventDefault();
-        document.body.classList.add('dragging');
-    });
-    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
-    document.addEventListener('drop', event => {
-        event.preventDefault();
-        document.body.classList.remove('dragging');
-        addMazeFiles(Array.from(event.dataTransfer.files));
-    });
+    window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime };
+
+    // Kept for offline use once the prompt is up, so that the worker's copying of the files
+    // never slows the start.
+    function keepOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(() => {
+                // Not kept (a private window, say): the page plays all the same.
+            });
+        }
+    }
 
     function toggleFullScreen() {
         if (document.fullscreenElement) {
@@ -167,9 +150,15 @@
     });
 
     window.Module = {
+        // The files of this build, by the build's name: never an older build's from a cache.
+        locateFile(path, prefix) {
+            return prefix + path + '?v=' + build;
+        },
         onRuntimeInitialized() {
-            restoreMazes();
-            listMazes();
+            runtimeUp = true;
+            for (const run of runtimeWaiters.splice(0)) {
+                run();
+            }
         },
         print(text) {
             console.log(text);
@@ -196,8 +185,13 @@
             },
             waiting() {
                 state.waits += 1;
-                state.firstWaitTime = state.firstWaitTime ?? performance.now();
+                if (state.firstWaitTime === null) {
+                    state.firstWaitTime = performance.now();
+                    keepOffline();
+                }
                 state.waiting = true;
+                // Not from inside the game's call: the next key once the game sleeps.
+                setTimeout(typeNext);
             },
             woken() {
                 state.waiting = false;
@@ -225,11 +219,14 @@
             writeError(text) {
                 console.warn(text);
             },
-            ended(status, text) {
+            ended(status, text, ending) {
+                const words = endingWords[ending] ?? endingWords.failure;
                 state.ended = status;
+                state.ending = ending;
+                typing.length = 0;
                 document.body.classList.add('ended');
-                const said = text.trim().split('\n').pop();
-                showStatus((said ? said + ' ' : '') + 'Exit status ' + status);
+                // What the game said last on standard error.
+                showStatus(words(text.trim().split('\n').pop()));
                 playAgain.hidden = false;
                 playAgain.focus();
                 return new Promise(resolve => {
@@ -240,6 +237,8 @@
                         document.body.classList.remove('ended');
                         showStatus('');
                         state.ended = null;
+                        state.ending = null;
+                        state.keysThisRun = 0;
                         resolve();
                     };
                 });

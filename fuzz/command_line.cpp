@@ -1,0 +1,113 @@
+// The programs' command lines on arbitrary arguments (the input split at NUL bytes): the game's
+// parser always gives an action, its error is one line, and the mistake the options library
+// names agrees with getopt_long's own verdict, for options as the game reads them (names and
+// options in any order) and as the checker and the generator read them (options first, some
+// taking values).
+
+#include <getopt.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/command_line.h"
+#include "options/option_mistakes.h"
+
+namespace {
+
+[[noreturn]] void wrong(const char* what) {
+    std::fprintf(stderr, "command line: %s\n", what);
+    std::abort();
+}
+
+constexpr option valueOptions[] = {
+    {"size", required_argument, nullptr, 's'},
+    {"seed", required_argument, nullptr, 'r'},
+    {"output", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr option plainOptions[] = {
+    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
+    {"fullscreen", no_argument, nullptr, 'F'}, {"window", no_argument, nullptr, 'w'},
+    {"terminal", no_argument, nullptr, 't'},   {nullptr, 0, nullptr, 0},
+};
+
+// Whether getopt_long finds a mistake in `arguments`.
+bool getoptFindsAMistake(std::vector<std::string> arguments, const char* shortOptions,
+                         const option* longOptions) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    opterr = 0;
+    optind = 0;
+    int option = 0;
+    while ((option = getopt_long(static_cast<int>(arguments.size()), argv.data(), shortOptions,
+                                 longOptions, nullptr)) != -1) {
+        if (option == '?' || option == ':') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string mistakeIn(std::vector<std::string> arguments, const char* shortOptions,
+                      const option* longOptions) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return quarlow::optionMistake(static_cast<int>(arguments.size()), argv.data(), shortOptions,
+                                  longOptions);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments{"program"};
+    std::string current;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(data[i]);
+        }
+    }
+    arguments.push_back(current);
+
+    std::vector<std::string> copy = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copy) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const quarlow::CommandLine line =
+        quarlow::parseCommandLine(static_cast<int>(copy.size()), argv.data());
+    if ((line.action == quarlow::CommandLine::Action::Error) == line.error.empty()) {
+        wrong("an error without a message, or a message without an error");
+    }
+    if (line.error.find('\n') != std::string::npos) {
+        wrong("an error of more than one line");
+    }
+
+    // Options anywhere: both find a mistake, or neither does.
+    const bool permuted = getoptFindsAMistake(arguments, "h", plainOptions);
+    if (permuted != !mistakeIn(arguments, "h", plainOptions).empty()) {
+        wrong("the mistake named and getopt_long disagree (options anywhere)");
+    }
+    // Options first: what getopt_long finds before the first name is always named.
+    if (getoptFindsAMistake(arguments, "+ho:", valueOptions) &&
+        mistakeIn(arguments, "+ho:", valueOptions).empty()) {
+        wrong("getopt_long found a mistake that was not named (options first)");
+    }
+    return 0;
+}
