@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < deadline);
     XCloseDisplay(display);
-    std::fprintf(stderr, "the window shows %d pixels otherwise than screen %s, the first at %d,%d\n",
+    std::fprintf(stderr,
+                 "the window shows %d pixels otherwise than screen %s, the first at %d,%d\n",
                  difference.count, argv[3], difference.x, difference.y);
     return 1;
 }
