@@ -29,6 +29,8 @@ enum Option : int {
     Force,
     Verify,
     FrameDigests,
+    Speak,
+    Describe,
     List
 };
 
@@ -39,6 +41,8 @@ constexpr option longOptions[] = {
     {"fullscreen", no_argument, nullptr, Option::FullScreen},
     {"window", no_argument, nullptr, Option::Window},
     {"terminal", no_argument, nullptr, Option::Terminal},
+    {"speak", no_argument, nullptr, Option::Speak},
+    {"describe", no_argument, nullptr, Option::Describe},
     {"record", required_argument, nullptr, Option::Record},
     {"replay", required_argument, nullptr, Option::Replay},
     {"speed", required_argument, nullptr, Option::Speed},
@@ -148,15 +152,23 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.fullScreen = true;
                 break;
             case Option::Window:
-            case Option::Terminal: {
+            case Option::Terminal:
+            case Option::Describe: {
+                // The words in place of the picture are the terminal's.
                 const auto wanted =
                     option == Option::Window ? DisplayChoice::Window : DisplayChoice::Terminal;
                 if (line.display != DisplayChoice::Any && line.display != wanted) {
-                    return failed("--window and --terminal cannot be used together");
+                    return failed(line.describe || option == Option::Describe
+                                      ? "--window and --describe cannot be used together"
+                                      : "--window and --terminal cannot be used together");
                 }
                 line.display = wanted;
+                line.describe = line.describe || option == Option::Describe;
                 break;
             }
+            case Option::Speak:
+                line.speak = true;
+                break;
             case Option::Record:
                 line.recordPath = optarg;
                 break;
@@ -165,8 +177,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 break;
             case Option::Speed:
                 if (!readSpeed(optarg, line)) {
-                    return failed(std::string("--speed takes a number above 0 or 'max', not '") +
-                                  optarg + "'");
+                    return failed("--speed takes a number above 0 or 'max', not '" +
+                                  shownBytes(optarg) + "'");
                 }
                 paced = true;
                 break;
@@ -214,6 +226,8 @@ std::string usageText() {
            "      --fullscreen  start the window full screen\n"
            "      --window      play in a window, or end with a reason if none can open\n"
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "      --speak       speak every screen in the window through the speech service\n"
+           "      --describe    play in this terminal with the screens in words, as lines\n"
            "      --list        list the mazes of MAZES/: name, cells, and whether\n"
            "                    quarlow-check passes it; then end\n"
            "      --record=FILE write the run to FILE as a replay, whatever its ending\n"
@@ -226,7 +240,8 @@ std::string usageText() {
            "\n"
            "Keys: W forward, S back, A and D turn, Q quit.\n"
            "In the window: F11 or Alt+Enter full screen, F9 square pixels or 4:3,\n"
-           "F12 a screenshot; a gamepad's D-pad or stick walks, A or Start is Enter,\n"
+           "F12 a screenshot, F5 the screen said again with --speak; a gamepad's\n"
+           "D-pad or stick walks, A or Start is Enter,\n"
            "B or Back is Q.\n"
            "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
            "cannot be loaded or played, or a replay that went otherwise; 2 for a bad\n"

@@ -13,6 +13,7 @@
     const statusLine = document.getElementById('status');
     const playAgain = document.getElementById('play-again');
     const typeField = document.getElementById('type-field');
+    const wordsRegion = document.getElementById('words');
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
     const picturePixels = new Uint32Array(picture.data.buffer);
@@ -182,6 +183,17 @@
                 context.putImageData(picture, 0, 0);
                 state.frames += 1;
                 state.lastFrameTime = performance.now();
+            },
+            // The screen's words: what it says anew goes to the live region, each time as a
+            // new line so that words said twice running are announced twice; what it says as
+            // a whole is the canvas's text alternative.
+            words(said, screen) {
+                if (said) {
+                    const line = document.createElement('p');
+                    line.textContent = said;
+                    wordsRegion.replaceChildren(line);
+                }
+                canvas.setAttribute('aria-label', screen || 'The screen is blank');
             },
             waiting() {
                 state.waits += 1;
