@@ -3,35 +3,23 @@
 // the canvas equal to the headless game's screen after every press.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { checkerPath, playAndCompare, root, settled, startBrowser } from './browser.mjs';
+import { test } from 'node:test';
+import { browserForTests, checkerPath, openPage, playAndCompare, root, settled }
+    from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
-let chromium;
-
-before(async () => {
-    chromium = await startBrowser();
-});
-after(async () => {
-    await chromium?.close();
-});
+const chromium = browserForTests();
 
 // Button numbers of the standard layout.
 const buttons = { a: 0, b: 1, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
-async function openWithPad() {
-    const page = await (await chromium.browser.createBrowserContext()).newPage();
-    const errors = [];
-    page.on('pageerror', error => errors.push(error.message));
-    await page.evaluateOnNewDocument(() => {
+const openWithPad = () => openPage(chromium.browser, chromium.url,
+    page => page.evaluateOnNewDocument(() => {
         const pad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
             axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false })) };
         window.standInPad = pad;
         navigator.getGamepads = () => [pad, null, null, null];
-    });
-    await page.goto(chromium.url);
-    return { page, errors };
-}
+    }));
 
 // Sets the pad as `change` says, lets the page look at it, then lets go.
 async function onPad(page, change) {
