@@ -13,13 +13,21 @@ const chromium = browserForTests();
 // Button numbers of the standard layout.
 const buttons = { a: 0, b: 1, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
-const openWithPad = () => openPage(chromium.browser, chromium.url,
-    page => page.evaluateOnNewDocument(() => {
-        const pad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
+// The browser shows a pad only once one of its buttons is pressed: the stand-in's pad comes
+// after the page has loaded, with the event that says so.
+async function openWithPad() {
+    const opened = await openPage(chromium.browser, chromium.url,
+        page => page.evaluateOnNewDocument(() => {
+            navigator.getGamepads = () => [window.standInPad ?? null, null, null, null];
+        }));
+    await settled(opened.page, 0);
+    await opened.page.evaluate(() => {
+        window.standInPad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
             axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false })) };
-        window.standInPad = pad;
-        navigator.getGamepads = () => [pad, null, null, null];
-    }));
+        window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    return opened;
+}
 
 // Sets the pad as `change` says, lets the page look at it, then lets go.
 async function onPad(page, change) {
