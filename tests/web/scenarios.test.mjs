@@ -11,11 +11,11 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { buildDir, openPage, root, settled, startBrowser } from './browser.mjs';
+import { browserForTests, buildDir, openPage, root, settled } from './browser.mjs';
 
 const notThePage = new Set(['closed', 'not-a-maze']);
 const scenarioMazes = join(root, 'tests', 'scenarios', 'mazes');
-let chromium;
+const chromium = browserForTests();
 let made;
 
 // The scenarios as the headless game plays them (quarlow-scenarios), into a folder of their own.
@@ -27,12 +27,10 @@ function makeScenarios(...options) {
     return folder;
 }
 
-before(async () => {
-    chromium = await startBrowser();
+before(() => {
     made = makeScenarios();
 });
-after(async () => {
-    await chromium?.close();
+after(() => {
     rmSync(made, { recursive: true, force: true });
 });
 
