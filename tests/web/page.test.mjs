@@ -4,19 +4,12 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { accessibleText, assertScreen, checkerPath, headlessScreens, openPage as openPageOf,
-    playAndCompare, pressKey, root, settled, startBrowser, typed } from './browser.mjs';
+import { test } from 'node:test';
+import { accessibleText, assertScreen, browserForTests, checkerPath, headlessScreens,
+    openPage as openPageOf, playAndCompare, pressKey, root, settled, typed } from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
-let chromium;
-
-before(async () => {
-    chromium = await startBrowser();
-});
-after(async () => {
-    await chromium?.close();
-});
+const chromium = browserForTests();
 
 const openPage = () => openPageOf(chromium.browser, chromium.url);
 
