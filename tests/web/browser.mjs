@@ -177,6 +177,17 @@ export async function playAndCompare(page, mazeFolder, keys, press = key => pres
     return state;
 }
 
+// Presses `keys` one at a time, each once the game waits for it, and gives the page's state at
+// the end. What the screens show on the way is tests/scenarios' to compare (scenarios.test.mjs).
+export async function playKeys(page, keys) {
+    let state = await settled(page, 0);
+    for (const key of keys) {
+        await pressKey(page, key);
+        state = await settled(page, state.waits);
+    }
+    return state;
+}
+
 export const typed = text => text.split('');
 
 // Presses one key as the notation of quarlow-key-screens writes it.

@@ -1,12 +1,15 @@
-// Plays the built page in headless Chromium. After every key the canvas must equal, pixel for
-// pixel, the screen that the headless game shows for the same keys and mazes.
+// Plays the built page in headless Chromium: what only the page has (its ending lines, Play
+// again, the keys it keeps from the browser, the words it says, the mazes put in). Where the
+// canvas is compared, it must equal, pixel for pixel, the screen that the headless game shows
+// for the same keys and mazes; the keyboard's scenarios are scenarios.test.mjs's.
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { accessibleText, assertScreen, browserForTests, checkerPath, headlessScreens,
-    openPage as openPageOf, playAndCompare, pressKey, root, settled, typed } from './browser.mjs';
+    openPage as openPageOf, playAndCompare, playKeys, pressKey, root, settled, typed }
+    from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
 const chromium = browserForTests();
@@ -17,7 +20,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     const { page, errors } = await openPage();
     const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
     const keys = [...typed('tutorial'), 'Enter', ...path, 'x'];
-    const state = await playAndCompare(page, sampleMazes, keys);
+    const state = await playKeys(page, keys);
     assert.equal(state.ended, 0);
     assert.equal(state.ending, 'exit');
     assert.equal(await page.$eval('#status', e => e.textContent), 'You found the exit. Well done!');
@@ -39,7 +42,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
 
 test('a maze that is not there keeps its message until a key, then ends with status 1', async () => {
     const { page, errors } = await openPage();
-    const state = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
+    const state = await playKeys(page, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
     assert.equal(state.ending, 'maze-not-found');
     assert.equal(await page.$eval('#status', e => e.textContent),
@@ -61,7 +64,7 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
             }
         });
     });
-    const state = await playAndCompare(page, sampleMazes, [...typed('cel'), 'Tab',
+    const state = await playKeys(page, [...typed('cel'), 'Tab',
         'ArrowLeft', 'Home', 'Delete', 'End', 'Insert', 'F1', 'Control+r', 'Control+g',
         'Backspace', 'Control+c', 'Enter']);
     assert.deepEqual(await page.evaluate(() => window.keysLeftToBrowser), []);
@@ -84,6 +87,11 @@ test('by the keyboard and the screen\'s words alone: the live region says each s
     let state = await settled(page, 0);
     for (let i = 0; i < keys.length; ++i) {
         assert.equal(await accessibleText(page, '#words'), said(i), `the words before key ${i + 1}`);
+        if (keys[i] === 'Enter') {
+            // The prompt's text, and the reply as typed behind it.
+            assert.match(await accessibleText(page, '#screen'),
+                /^Quarlow v0\.20b .* What maze should I load\? tutorial$/);
+        }
         await pressKey(page, keys[i]);
         state = await settled(page, state.waits);
         if (keys[i] === 'Enter') {
