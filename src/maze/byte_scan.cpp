@@ -224,8 +224,30 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     auto bits = [](__m256i hits) __attribute__((target("avx2"))) {
         return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hits))};
     };
+    // A first test of the bytes alone: a window without the key's first byte, a quote, NUL,
+    // Ctrl-Z or line feed (long text, runs of tabs) is passed at once.
+    auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        __m256i any = _mm256_setzero_si256();
+        for (int block = 0; block < 2; ++block) {
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * block));
+            any = _mm256_or_si256(
+                any, _mm256_or_si256(
+                         _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
+                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))),
+                         _mm256_or_si256(
+                             _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
+                                             _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
+                             _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)))));
+        }
+        return _mm256_testz_si256(any, any) != 0;
+    };
     std::uint64_t returnCarry = returnBefore;
     while (to - from >= 64) {
+        if (quiet(from)) {
+            returnCarry = from[63] == 13;
+            from += 64;
+            continue;
+        }
         std::uint64_t keys = 0;
         std::uint64_t marks = 0;
         std::uint64_t feeds = 0;
