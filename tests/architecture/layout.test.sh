@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The tree keeps its architecture: every include names its header from src/ and runs along an
 # allowed edge, no include cycles, docs/architecture.md's tables are the build's link lines,
-# only the window back end names SDL, only the web back end includes Emscripten's headers,
-# only the terminal back end touches termios or writes escape sequences, and the tools load
-# neither SDL nor X11. Each include rule is also shown to fail when it is broken.
+# only the window back end names SDL, only the web back end and the web programs include
+# Emscripten's headers, only the terminal back end touches termios or writes escape sequences,
+# and the tools load neither SDL nor X11. Each include rule is also shown to fail when it is broken.
 set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -44,8 +44,8 @@ outside="$(grep -rl 'SDL' "$src" | grep -v "^$src/platform/sdl/" || true)"
 [ -z "$outside" ] || fail "SDL named outside src/platform/sdl: $outside"
 outside="$(grep -rlE --include='*.[ch]' --include='*.cpp' --exclude-dir=node_modules \
     '#include <emscripten' "$src" "$QUARLOW_SOURCE_DIR/tests" |
-    grep -v "^$src/platform/web/" || true)"
-[ -z "$outside" ] || fail "Emscripten's headers outside src/platform/web: $outside"
+    grep -vE "^$src/(platform/web|programs/[^/]*-web)/" || true)"
+[ -z "$outside" ] || fail "Emscripten's headers outside src/platform/web and the web programs: $outside"
 outside="$(grep -rlE 'termios|\\x1b|\\033|\\e\[' "$src" | grep -v "^$src/platform/terminal/" || true)"
 [ -z "$outside" ] || fail "terminal control outside src/platform/terminal: $outside"
 

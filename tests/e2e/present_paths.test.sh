@@ -67,7 +67,7 @@ for path in accelerated framebuffer; do
     game_pid=$!
     window=""
     for _ in $(seq 100); do
-        window="$(xdotool search --name '^Quarlow v0\.20b$' 2>/dev/null | head -n 1 || true)"
+        window="$(xdotool search --name "$title_pattern" 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && break
         sleep 0.1
     done

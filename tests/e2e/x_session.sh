@@ -1,11 +1,16 @@
 # shellcheck shell=bash disable=SC2034 # (variables set here are read by the tests that source it)
 # Helpers for the tests that drive the real game in a window under a virtual X server.
-# Source it from a test; it needs QUARLOW_SOURCE_DIR and QUARLOW_BUILD_DIR (set by ctest).
+# Source it from a test; it needs QUARLOW_SOURCE_DIR, QUARLOW_BUILD_DIR and QUARLOW_TITLE (set
+# by ctest).
 #
 # A test calls start_x_server, then start_game, then reads the window with read_cells and
 # sends keys with xdotool. Everything started here is stopped when the test ends.
 
-: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
+: "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}" "${QUARLOW_TITLE:?}"
+# The game's window by its whole title, for xdotool search --name: each character that a
+# pattern reads as more than itself behind a backslash.
+# shellcheck disable=SC2001 # (a class of characters, each kept with a backslash)
+title_pattern="^$(sed 's/[]*.^$\\[]/\\&/g' <<<"$QUARLOW_TITLE")\$"
 
 work="$(mktemp -d)"
 # The window's settings and screenshots stay in the test's own folders: a home without a
@@ -72,6 +77,17 @@ start_x_server() {
     export DISPLAY=":$number"
 }
 
+# Makes a folder with the sample mazes and sets `play` to it and `path` to the maze checker's
+# shortest way through the tutorial, its keys in capitals.
+tutorial_folder() {
+    play="$work/play"
+    mkdir -p "$play"
+    cp -r "$QUARLOW_SOURCE_DIR/MAZES" "$play/MAZES"
+    path="$("$QUARLOW_BUILD_DIR/quarlow-check" --path "$play/MAZES/tutorial.qrl" |
+        sed -n 's/.*: path: //p')"
+    [ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
+}
+
 # Starts a window manager, openbox, on the X server, and waits (up to 20 s) until it manages
 # the screen: until it has named itself on the root window.
 start_window_manager() {
@@ -103,13 +119,13 @@ start_game() {
         game_status=""
         window=""
         for _ in $(seq 300); do
-            window="$(xdotool search --onlyvisible --name '^Quarlow v0\.20b$' 2>/dev/null |
+            window="$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null |
                 head -n 1 || true)"
             [ -n "$window" ] && return 0
             kill -0 "$game_pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -0 "$game_pid" 2>/dev/null && fail "no window titled \"Quarlow v0.20b\" appeared"
+        kill -0 "$game_pid" 2>/dev/null && fail "no window titled \"$QUARLOW_TITLE\" appeared"
         status=0
         wait "$game_pid" || status=$?
         grep -q "Illegal function call" "$work/stderr" ||

@@ -28,7 +28,7 @@ check() {
 check 0 "$usage" "" --help
 check 0 "$usage" "" -h
 check 0 "$usage" "" tutorial --help
-check 0 "Quarlow v0.20b" "" --version
+check 0 "$QUARLOW_TITLE" "" --version
 check 2 "" "quarlow: unknown option '--bogus'" --bogus
 check 2 "" "quarlow: unknown option '-x'" -x
 check 2 "" "quarlow: unknown option '-x' in '-hxq'" -hxq

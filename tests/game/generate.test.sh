@@ -35,8 +35,7 @@ done
 "$generate" --help >"$work/out" 2>"$work/err" || fail "--help: status $?"
 head -n 1 "$work/out" | grep -q '^usage: quarlow-generate ' || fail "--help: $(head -n 1 "$work/out")"
 [ ! -s "$work/err" ] || fail "--help wrote to standard error"
-version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOURCE_DIR/CMakeLists.txt")"
-[ "$("$generate" --version)" = "quarlow-generate $version (Quarlow v${version}b)" ] ||
+[ "$("$generate" --version)" = "quarlow-generate $QUARLOW_VERSION ($QUARLOW_TITLE)" ] ||
     fail "--version: $("$generate" --version)"
 
 # A wrong command line: one line naming the argument and the problem, then where the usage

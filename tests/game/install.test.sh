@@ -41,7 +41,7 @@ command="$(printf '%s' "$exec_line" | sed -e 's/\\\\/\\/g' -e 's/^"//' -e 's/"$/
 appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
     fail "metainfo not valid"
 # The newest release in the metainfo is the build's version.
-version="$(sed -n 's/^project(quarlow VERSION \([0-9.]*\).*/\1/p' "$QUARLOW_SOURCE_DIR/CMakeLists.txt")"
+version="$QUARLOW_VERSION"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app.metainfo.xml" ||
     fail "no release $version in the metainfo"
 

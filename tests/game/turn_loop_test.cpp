@@ -61,7 +61,7 @@ TEST(TurnLoop, PlaysTheWorkedExampleFromThePromptToTheWin) {
     int wait = 0;
     game.platform.onWait = [&](HeadlessPlatform& platform) {
         if (wait == 0) {
-            EXPECT_EQ(shownRow(platform, 1), "Quarlow v0.20b");
+            EXPECT_EQ(shownRow(platform, 1), QUARLOW_TITLE);
             EXPECT_LE(shownRow(platform, 2).size(), 40u);
             EXPECT_FALSE(shownRow(platform, 2).empty());
             // The reply is typed behind the prompt's blank, where the cursor stands.

@@ -15,7 +15,7 @@ shown_at() {
     picture="$(pane_text)"
     lines="$(grep . <<<"$picture")"
     [[ "$(wc -L <<<"$picture")" -le "$2" ]] &&
-        [[ "$(sed -n 1p <<<"$lines")" == "$(printf '%*s' "$1" '')Quarlow v0.20b" ]] &&
+        [[ "$(sed -n 1p <<<"$lines")" == "$(printf '%*s' "$1" '')$QUARLOW_TITLE" ]] &&
         [[ "$(sed -n 3p <<<"$lines")" == "$(printf '%*s' "$1" '')What maze should I load? maze"* ]]
 }
 shrunk() {

@@ -27,16 +27,16 @@ expect_lines() {
 }
 
 start_game 80 24
-expect_lines "Quarlow v0.20b" "By the Quarlow crew. Keys: W A S D Q" "What maze should I load?"
+expect_lines "$QUARLOW_TITLE" "By the Quarlow crew. Keys: W A S D Q" "What maze should I load?"
 type_text "a, b"
-expect_lines "Quarlow v0.20b" "By the Quarlow crew. Keys: W A S D Q" \
+expect_lines "$QUARLOW_TITLE" "By the Quarlow crew. Keys: W A S D Q" \
     "What maze should I load? a, b"
 press Enter
-expect_lines "Quarlow v0.20b" "By the Quarlow crew. Keys: W A S D Q" \
+expect_lines "$QUARLOW_TITLE" "By the Quarlow crew. Keys: W A S D Q" \
     "What maze should I load? a, b" "" "Redo from start" "What maze should I load?"
 type_text "hal"
 press C-c
-expect_lines "Quarlow v0.20b" "By the Quarlow crew. Keys: W A S D Q" \
+expect_lines "$QUARLOW_TITLE" "By the Quarlow crew. Keys: W A S D Q" \
     "What maze should I load? a, b" "" "Redo from start" "What maze should I load? hal*Break*" \
     "Hit any key to return to system"
 
