@@ -22,9 +22,8 @@ public:
     // words before.
     void say(std::string_view words);
 
-    struct Library;
-
 private:
+    struct Library;
     explicit Speech(std::unique_ptr<Library> library);
     std::unique_ptr<Library> library_;
 };
