@@ -63,10 +63,16 @@ public:
     }
     MendedCopy(const MendedCopy&) = delete;
     MendedCopy& operator=(const MendedCopy&) = delete;
-    ~MendedCopy() { closed(); }
+    ~MendedCopy() {
+        closed();
+    }
 
-    bool made() const { return descriptor_ >= 0; }
-    const std::string& path() const { return path_; }
+    bool made() const {
+        return descriptor_ >= 0;
+    }
+    const std::string& path() const {
+        return path_;
+    }
 
 private:
     int closed() {

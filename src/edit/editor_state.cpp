@@ -121,10 +121,10 @@ std::string reportJson(const MazeEditor& editor, const MazeReport& report) {
     }
     return "{\"kind\":\"" + std::string(kindWord(report.kind)) +
            "\",\"line\":" + std::to_string(report.line) +
-           ",\"column\":" + std::to_string(report.column) + ",\"message\":" +
-           quoted(report.message) + ",\"fix\":" + quoted(report.fix) + ",\"cells\":" +
-           list(cells, [](int cell) { return std::to_string(cell); }) + ",\"walls\":" + walls +
-           "],\"and\":" +
+           ",\"column\":" + std::to_string(report.column) +
+           ",\"message\":" + quoted(report.message) + ",\"fix\":" + quoted(report.fix) +
+           ",\"cells\":" + list(cells, [](int cell) { return std::to_string(cell); }) +
+           ",\"walls\":" + walls + "],\"and\":" +
            list(report.consequences,
                 [&](const MazeReport& consequence) { return reportJson(editor, consequence); }) +
            "}";
@@ -216,12 +216,12 @@ std::string editorStateJson(const MazeEditor& editor) {
            ",\"offGrid\":" + offGridJson(editor) + ",\"notes\":" + notes + ",\"reports\":" +
            list(check.reports,
                 [&](const MazeReport& report) { return reportJson(editor, report); }) +
-           ",\"unlisted\":" + std::to_string(check.unlisted[0] + check.unlisted[1] +
-                                             check.unlisted[2]) +
+           ",\"unlisted\":" +
+           std::to_string(check.unlisted[0] + check.unlisted[1] + check.unlisted[2]) +
            ",\"exitFound\":" + (check.exploration.exitFound ? "true" : "false") +
            ",\"path\":" + quoted(check.exploration.exitPath) +
-           ",\"pathCells\":" + pathJson(check.exploration) + ",\"reached\":" +
-           list(reached, [](float cell) { return number(cell); }) + "}";
+           ",\"pathCells\":" + pathJson(check.exploration) +
+           ",\"reached\":" + list(reached, [](float cell) { return number(cell); }) + "}";
 }
 
 }  // namespace quarlow

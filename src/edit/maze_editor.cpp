@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "edit/maze_lines.h"
 #include "check/checked_file.h"
+#include "edit/maze_lines.h"
 
 namespace quarlow {
 
@@ -18,8 +18,8 @@ constexpr std::size_t historyKept = 500;
 
 void writeScratch(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) ==
-                                          bytes.size();
+    bool written =
+        file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (file != nullptr && std::fclose(file) != 0) {
         written = false;
     }

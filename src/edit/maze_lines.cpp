@@ -23,8 +23,8 @@ std::vector<std::string> splitLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bool ends = bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() ||
-                                                              bytes[i + 1] != '\n'));
+        bool ends = bytes[i] == '\n' ||
+                    (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
         if (ends) {
             lines.emplace_back(bytes.substr(start, i + 1 - start));
             start = i + 1;
@@ -65,9 +65,8 @@ bool writable(const CellRecord& fields) {
 std::string recordText(int cell, const CellRecord& fields) {
     char text[recordWidth + 1];
     std::snprintf(text, sizeof text, "%03d: %03d %03d %03d %03d %d%03d %d", cell,
-                  asInt(fields.north), asInt(fields.south), asInt(fields.west),
-                  asInt(fields.east), asInt(fields.doorSide), asInt(fields.doorTarget),
-                  asInt(fields.exitSide));
+                  asInt(fields.north), asInt(fields.south), asInt(fields.west), asInt(fields.east),
+                  asInt(fields.doorSide), asInt(fields.doorTarget), asInt(fields.exitSide));
     return text;
 }
 
@@ -77,8 +76,8 @@ std::string rewrittenRecord(std::string_view line, int cell, const CellRecord& f
     indent = indent == std::string_view::npos ? body.size() : indent;
     std::string_view rest = body.substr(indent);
     std::string_view freeText = rest.size() > recordWidth ? rest.substr(recordWidth) : "";
-    return std::string(body.substr(0, indent)) + recordText(cell, fields) +
-           std::string(freeText) + std::string(endOf(line));
+    return std::string(body.substr(0, indent)) + recordText(cell, fields) + std::string(freeText) +
+           std::string(endOf(line));
 }
 
 std::string noteRefusal(std::string_view text) {

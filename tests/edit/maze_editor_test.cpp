@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,8 +189,7 @@ TEST(EditorState, AMistakeIsReportedOnItsCellAndWallAndUndoRemovesIt) {
     ASSERT_TRUE(editor.undo());
     ASSERT_EQ(editor.setExit(1, 3), "");
     state = editorStateJson(editor);
-    EXPECT_NE(state.find("\"kind\":\"note\",\"line\":2,\"column\":27"), std::string::npos)
-        << state;
+    EXPECT_NE(state.find("\"kind\":\"note\",\"line\":2,\"column\":27"), std::string::npos) << state;
     EXPECT_NE(state.find("\"cells\":[1,2],\"walls\":[[1,3]]"), std::string::npos) << state;
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(editor.bytes(), bytes);

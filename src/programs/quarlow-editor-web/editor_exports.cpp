@@ -63,19 +63,32 @@ EMSCRIPTEN_KEEPALIVE const char* quarlowEditChange(const char* change, int a, in
     quarlow::MazeEditor& maze = editor();
     const std::string name = change;
     auto line = static_cast<std::size_t>(a);
-    if (name == "open") return hand(maze.openPassage(a, b, c != 0));
-    if (name == "close") return hand(maze.closePassage(a, b, c != 0));
-    if (name == "link") return hand(maze.setLink(a, b, c));
-    if (name == "door") return hand(maze.setDoor(a, b, c));
-    if (name == "exit") return hand(maze.setExit(a, b));
-    if (name == "add") return hand(maze.addCell());
-    if (name == "remove") return hand(maze.removeCell(a));
-    if (name == "renumber") return hand(maze.renumber(a, b));
-    if (name == "note") return hand(maze.setNote(line, text));
-    if (name == "add-note") return hand(maze.addNote(line, text));
-    if (name == "remove-note") return hand(maze.removeNote(line));
-    if (name == "undo") return hand(maze.undo() ? "" : "nothing to undo");
-    if (name == "redo") return hand(maze.redo() ? "" : "nothing to redo");
+    if (name == "open")
+        return hand(maze.openPassage(a, b, c != 0));
+    if (name == "close")
+        return hand(maze.closePassage(a, b, c != 0));
+    if (name == "link")
+        return hand(maze.setLink(a, b, c));
+    if (name == "door")
+        return hand(maze.setDoor(a, b, c));
+    if (name == "exit")
+        return hand(maze.setExit(a, b));
+    if (name == "add")
+        return hand(maze.addCell());
+    if (name == "remove")
+        return hand(maze.removeCell(a));
+    if (name == "renumber")
+        return hand(maze.renumber(a, b));
+    if (name == "note")
+        return hand(maze.setNote(line, text));
+    if (name == "add-note")
+        return hand(maze.addNote(line, text));
+    if (name == "remove-note")
+        return hand(maze.removeNote(line));
+    if (name == "undo")
+        return hand(maze.undo() ? "" : "nothing to undo");
+    if (name == "redo")
+        return hand(maze.redo() ? "" : "nothing to redo");
     return hand("no such change: " + name);
 }
 
