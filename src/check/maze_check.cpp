@@ -23,4 +23,12 @@ MazeCheck checkMaze(const std::string& path) {
     return check;
 }
 
+std::array<std::uint64_t, 3> reportCounts(const MazeCheck& check) {
+    std::array<std::uint64_t, 3> counts = check.unlisted;
+    for (const MazeReport& report : check.reports) {
+        ++counts[static_cast<std::size_t>(report.kind)];
+    }
+    return counts;
+}
+
 }  // namespace quarlow

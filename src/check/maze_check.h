@@ -39,4 +39,8 @@ struct MazeCheck {
 // error" when reading it fails.
 MazeCheck checkMaze(const std::string& path);
 
+// How many reports of each kind a check made (errors, warnings, notes), the unlisted ones
+// included. A maze passes the check when it has no error.
+std::array<std::uint64_t, 3> reportCounts(const MazeCheck& check);
+
 }  // namespace quarlow

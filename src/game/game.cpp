@@ -1,20 +1,25 @@
 #include "game/game.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/phrases.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/words.h"
 #include "failure/failure.h"
+#include "game/maze_not_found.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 #include "maze/maze_header.h"
 #include "maze/moves.h"
 #include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
+#include "view/view_words.h"
 
 namespace quarlow {
 
@@ -39,7 +44,10 @@ void (*mazeOpeningWatcher)(const std::string&) = nullptr;
     endProgram(0);
 }
 
-void applyKey(const std::string& key, const CorridorView& view, const CellRecord& record) {
+// Applies the key; a key that changes nothing gets its answer in words instead of the view's
+// description again: "Wall." for a step that no wall lets through, "Nothing." for the rest.
+std::optional<Phrase> applyKey(const std::string& key, const CorridorView& view,
+                               const CellRecord& record) {
     if (key == "A") {
         state.facing = turnLeft(state.facing);
     }
@@ -63,13 +71,31 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     if (step.kind == StepKind::Move) {
         state.currentCell = step.cell;
     }
+    if (key == "A" || key == "D" || step.kind == StepKind::Move) {
+        return std::nullopt;
+    }
+    return key == "W" || key == "S" ? Phrase::Wall : Phrase::Nothing;
+}
+
+// What standard error is told besides "Maze not found" when the maze could not be opened.
+std::string notOpenedLine;
+
+// The maze file at `path`. A failure to open it is noted for the error trap, which tells the
+// player the file tried and the mazes there are.
+MazeFile openedMaze(const std::string& path) {
+    try {
+        return openMazeFile(path);
+    } catch (const Failure& failure) {
+        notOpenedLine = mazeNotOpenedLine(path, failure.kind);
+        throw;
+    }
 }
 
 // Loads the maze and runs the turn loop until the program ends. Every turn draws the view
 // afresh and looks the current cell up again: nothing read from the maze is kept.
 [[noreturn]] void playMaze() {
     const std::string path = mazePathOf(state.mazeName);
-    MazeFile maze = openMazeFile(path);
+    MazeFile maze = openedMaze(path);
     if (mazeOpeningWatcher != nullptr) {
         mazeOpeningWatcher(path);
     }
@@ -80,23 +106,32 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     }
     state.currentCell = 1;
     state.facing = 1;
+    std::optional<Phrase> answer;
     for (;;) {
         clearScreen();
         CorridorView view = drawCorridorView(maze, state.currentCell, state.facing);
+        const std::string description = describeView(state.facing, view.pieces);
+        if (answer) {
+            sayWords(phrase(*answer));
+            keepWords(description);
+        } else {
+            showWords(description);
+        }
         CellRecord record = lookupCell(maze, state.currentCell);
         waitForKeyPress();
         const std::string key = upperCase(readKey());
         if (!key.empty()) {
             ++state.keysRead;
         }
-        applyKey(key, view, record);
+        answer = applyKey(key, view, record);
     }
 }
 
 [[noreturn]] void quitWithMazeNotFound() {
     state.ending = Ending::MazeNotFound;
     printLine(mazeNotFound);
-    endProgram(1, mazeNotFound);
+    endProgram(1, notOpenedLine.empty() ? std::string(mazeNotFound)
+                                        : std::string(mazeNotFound) + "\n" + notOpenedLine);
 }
 
 }  // namespace
@@ -117,6 +152,7 @@ void watchMazeOpening(void (*watcher)(const std::string& path)) {
 
 void runGame() {
     state = GameState{};
+    notOpenedLine.clear();
     try {
         setGraphicsMode();
         clearScreen();

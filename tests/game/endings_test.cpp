@@ -21,7 +21,16 @@ struct Ending {
     int status;
     std::string message;  // on the screen at the end and on standard error ("" for none)
     int messageRow;
+    std::string note = "";  // the line standard error gets behind the message ("" for none)
 };
+
+// What standard error holds at the end of `ending`.
+std::string errorTextOf(const Ending& ending) {
+    if (ending.message.empty()) {
+        return "";
+    }
+    return ending.message + "\n" + (ending.note.empty() ? "" : ending.note + "\n");
+}
 
 // Cell 1 looks north at cell 2; cell 2's east link 1E3 is a cell that has no key, so the
 // walk fails when the player at 2 looks east, in the third turn.
@@ -50,14 +59,11 @@ TEST_P(Endings, EndWithTheirStatusAndMessage) {
     game.platform.pressText(ending.reply + "\r");
     game.platform.pressText(ending.keys);
     EXPECT_EQ(game.run(), ending.status);
-    if (ending.message.empty()) {
-        EXPECT_EQ(game.platform.errorText, "");
-    } else {
+    if (!ending.message.empty()) {
         EXPECT_EQ(screenRow(screenPixels(), ending.messageRow).substr(0, ending.message.size()),
                   ending.message);
-        EXPECT_NE(game.platform.errorText.find(ending.message), std::string::npos)
-            << game.platform.errorText;
     }
+    EXPECT_EQ(game.platform.errorText, errorTextOf(ending));
     EXPECT_FALSE(game.platform.displayOpen);
 }
 
@@ -85,7 +91,7 @@ TEST_P(Endings, InAWindowAFailureStaysOnScreenUntilAKey) {
     EXPECT_EQ(game.run(), ending.status);
     EXPECT_EQ(heldWaits, ending.status == 1 ? 1 : 0);
     EXPECT_FALSE(game.platform.displayOpen);
-    EXPECT_EQ(game.platform.errorText, ending.message.empty() ? "" : ending.message + "\n");
+    EXPECT_EQ(game.platform.errorText, errorTextOf(ending));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,11 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"HeaderWithBlanksAndMoreItems",
                [](HeadlessGame& game) { game.writeMaze("spaced", {"  [MAZE]  ,more"}); }, "spaced",
                "q", 0, "", 0},
-        Ending{"LetterCaseOfTheNameKept", writeExitMaze, "OUT", "", 1, notFound, 4},
+        // A maze that cannot be opened: standard error names the file tried and why, and the
+        // names near the one typed, or else the mazes there are; the screen says no more.
+        Ending{"LetterCaseOfTheNameKept", writeExitMaze, "OUT", "", 1, notFound, 4,
+               "quarlow: ./MAZES/OUT.qrl: no such file; the nearest maze names: out"},
         Ending{"Win", writeExitMaze, "out", "wx", 0, "", 0},
-        Ending{"MissingMaze", writeExitMaze, "nowhere", "", 1, notFound, 4},
+        Ending{"MissingMaze", writeExitMaze, "nowhere", "", 1, notFound, 4,
+               "quarlow: ./MAZES/nowhere.qrl: no such file; the mazes there: out (quarlow "
+               "--list)"},
+        Ending{"TheEndingTypedToo", writeExitMaze, "out.qrl", "", 1, notFound, 4,
+               "quarlow: ./MAZES/out.qrl.qrl: no such file; the nearest maze names: out"},
+        Ending{"NoMazeThere", [](HeadlessGame&) {}, "out", "", 1, notFound, 4,
+               "quarlow: ./MAZES/out.qrl: no such file; ./MAZES holds no maze files (NAME.qrl)"},
         Ending{"MissingMazesFolder", [](HeadlessGame& game) { game.removeMazesFolder(); }, "out",
-               "", 1, notFound, 4},
+               "", 1, notFound, 4,
+               "quarlow: ./MAZES/out.qrl: no folder ./MAZES (the game plays the mazes of the "
+               "MAZES folder in the folder it is started in)"},
         Ending{"EmptyFile", [](HeadlessGame& game) { game.writeMazeBytes("empty", ""); }, "empty",
                "", 1, notFound, 4},
         Ending{"FailureDuringTheTurnLoop", writeFailingMaze, "broken", "wd", 1, notFound, 1},
@@ -143,7 +160,7 @@ TEST(Endings, AHeldFailureIgnoresKeysTypedAheadAndEndsWhenTheWindowCloses) {
     const int status = game.run();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(heldWaits, 1);
-    EXPECT_EQ(game.platform.errorText, notFound + "\n");
+    EXPECT_EQ(game.platform.errorText.substr(0, notFound.size() + 1), notFound + "\n");
 }
 
 TEST(Endings, WinWaitsForOneKeyAfterTheMessages) {

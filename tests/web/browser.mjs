@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-serve.mjs';
@@ -83,7 +84,8 @@ export function canvasHex(page) {
 }
 
 // The headless game's screens for these keys on the mazes of `mazeFolder`: one per wait,
-// then { status, screen } where it ended.
+// then { status, screen } where it ended; `words` holds, for each wait, the lines the screen
+// said anew before it.
 export function headlessScreens(mazeFolder, keys) {
     const helper = join(buildDir, 'quarlow-key-screens');
     if (!existsSync(helper)) {
@@ -92,16 +94,20 @@ export function headlessScreens(mazeFolder, keys) {
     const output = execFileSync(helper, [mazeFolder, ...keys],
         { encoding: 'utf8', maxBuffer: 1 << 28 });
     const screens = [];
+    const words = [];
     let ending = null;
     for (const line of output.trim().split('\n')) {
         const [kind, ...rest] = line.split(' ');
         if (kind === 'screen') {
             screens.push(rest[0]);
+            words.push([]);
+        } else if (kind === 'words') {
+            words[words.length - 1].push(rest.join(' '));
         } else if (kind === 'ended') {
             ending = { status: Number(rest[0]), screen: rest[1] };
         }
     }
-    return { screens, ending };
+    return { screens, words, ending };
 }
 
 // The shortest key sequence from the start to the exit, as the checker finds it.
@@ -115,11 +121,26 @@ export function checkerPath(mazeFile) {
     return found[1].split('');
 }
 
-// A page in a context of its own: storage, caches and service workers of no other page.
-export async function openPage(browser, url) {
+// One browser for the tests of a file: started before them and closed after them; its
+// `browser`, `server` and `url` are there once the tests run.
+export function browserForTests(options) {
+    const chromium = {};
+    before(async () => {
+        Object.assign(chromium, await startBrowser(options));
+    });
+    after(async () => {
+        await chromium.close?.();
+    });
+    return chromium;
+}
+
+// A page in a context of its own (storage, caches and service workers of no other page),
+// made ready by `prepare` before it goes to `url`; `errors` collects the page's uncaught errors.
+export async function openPage(browser, url, prepare = async () => {}) {
     const page = await (await browser.createBrowserContext()).newPage();
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
+    await prepare(page);
     await page.goto(url);
     return { page, errors };
 }
@@ -156,6 +177,17 @@ export async function playAndCompare(page, mazeFolder, keys, press = key => pres
     return state;
 }
 
+// Presses `keys` one at a time, each once the game waits for it, and gives the page's state at
+// the end. What the screens show on the way is tests/scenarios' to compare (scenarios.test.mjs).
+export async function playKeys(page, keys) {
+    let state = await settled(page, 0);
+    for (const key of keys) {
+        await pressKey(page, key);
+        state = await settled(page, state.waits);
+    }
+    return state;
+}
+
 export const typed = text => text.split('');
 
 // Presses one key as the notation of quarlow-key-screens writes it.
@@ -168,4 +200,28 @@ export async function pressKey(page, key) {
     } else {
         await page.keyboard.press(key);
     }
+}
+
+// The text of an element as the accessibility tree gives it to a screen reader, blanks and
+// line ends made single blanks: its name, or its text nodes' names in order.
+export async function accessibleText(page, selector) {
+    const element = await page.$(selector);
+    const node = await page.accessibility.snapshot({ root: element, interestingOnly: false });
+    const names = [];
+    const walk = n => {
+        if (!n) {
+            return;
+        }
+        if (n.children && n.children.length) {
+            n.children.forEach(walk);
+        } else if (n.name) {
+            names.push(n.name);
+        }
+    };
+    if (node && node.name && !(node.children && node.children.length)) {
+        names.push(node.name);
+    } else {
+        walk(node);
+    }
+    return names.join(' ').replace(/\s+/g, ' ').trim();
 }

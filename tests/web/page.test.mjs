@@ -1,22 +1,18 @@
-// Plays the built page in headless Chromium. After every key the canvas must equal, pixel for
-// pixel, the screen that the headless game shows for the same keys and mazes.
+// Plays the built page in headless Chromium: what only the page has (its ending lines, Play
+// again, the keys it keeps from the browser, the words it says, the mazes put in). Where the
+// canvas is compared, it must equal, pixel for pixel, the screen that the headless game shows
+// for the same keys and mazes; the keyboard's scenarios are scenarios.test.mjs's.
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { assertScreen, checkerPath, headlessScreens, openPage as openPageOf, playAndCompare,
-    root, settled, startBrowser, typed } from './browser.mjs';
+import { test } from 'node:test';
+import { accessibleText, assertScreen, browserForTests, checkerPath, headlessScreens,
+    openPage as openPageOf, playAndCompare, playKeys, pressKey, root, settled, typed }
+    from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
-let chromium;
-
-before(async () => {
-    chromium = await startBrowser();
-});
-after(async () => {
-    await chromium?.close();
-});
+const chromium = browserForTests();
 
 const openPage = () => openPageOf(chromium.browser, chromium.url);
 
@@ -24,7 +20,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     const { page, errors } = await openPage();
     const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
     const keys = [...typed('tutorial'), 'Enter', ...path, 'x'];
-    const state = await playAndCompare(page, sampleMazes, keys);
+    const state = await playKeys(page, keys);
     assert.equal(state.ended, 0);
     assert.equal(state.ending, 'exit');
     assert.equal(await page.$eval('#status', e => e.textContent), 'You found the exit. Well done!');
@@ -46,7 +42,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
 
 test('a maze that is not there keeps its message until a key, then ends with status 1', async () => {
     const { page, errors } = await openPage();
-    const state = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
+    const state = await playKeys(page, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
     assert.equal(state.ending, 'maze-not-found');
     assert.equal(await page.$eval('#status', e => e.textContent),
@@ -68,7 +64,7 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
             }
         });
     });
-    const state = await playAndCompare(page, sampleMazes, [...typed('cel'), 'Tab',
+    const state = await playKeys(page, [...typed('cel'), 'Tab',
         'ArrowLeft', 'Home', 'Delete', 'End', 'Insert', 'F1', 'Control+r', 'Control+g',
         'Backspace', 'Control+c', 'Enter']);
     assert.deepEqual(await page.evaluate(() => window.keysLeftToBrowser), []);
@@ -78,6 +74,51 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
     assert.equal(state.ending, 'break');
     assert.equal(await page.$eval('#status', e => e.textContent),
         'You broke off at the prompt (Ctrl+C).');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('by the keyboard and the screen\'s words alone: the live region says each screen, the canvas says what it shows', async () => {
+    const { page, errors } = await openPage();
+    const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
+    const keys = [...typed('tutorial'), 'Enter', 's', ...path, 'x'];
+    const expected = headlessScreens(sampleMazes, keys);
+    const said = i => expected.words[i].join(' ').replace(/\s+/g, ' ').trim();
+    let state = await settled(page, 0);
+    for (let i = 0; i < keys.length; ++i) {
+        assert.equal(await accessibleText(page, '#words'), said(i), `the words before key ${i + 1}`);
+        await pressKey(page, keys[i]);
+        state = await settled(page, state.waits);
+        if (keys[i] === 'Enter') {
+            // The canvas's text alternative is what the view shows, the description.
+            assert.equal(await accessibleText(page, '#screen'), said(i + 1));
+        }
+    }
+    assert.equal(state.ended, 0);
+    assert.match(await accessibleText(page, '#words'), /^You have found the exit\./);
+
+    // No key is trapped: Shift+Tab, which the game leaves to the browser, takes the focus back
+    // through the page's controls, each of them named, and round to the game, which takes
+    // keys again.
+    await page.click('#play-again');
+    state = await settled(page, state.waits);
+    const focusedId = () => page.evaluate(() => document.activeElement.id);
+    const named = [];
+    for (let i = 0; i < 12 && (i === 0 || await focusedId() !== 'stage'); ++i) {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        const id = await focusedId();
+        if (id && id !== 'stage') {
+            assert.notEqual(await accessibleText(page, '#' + id), '', `#${id} has no name`);
+            named.push(id);
+        }
+    }
+    assert.ok(named.includes('full-screen'), `Shift+Tab reached only ${named}`);
+    assert.equal(await focusedId(), 'stage');
+    await pressKey(page, 't');
+    state = await settled(page, state.waits);
+    assert.equal(await accessibleText(page, '#words'), 't');
     assert.deepEqual(errors, []);
     await page.close();
 });

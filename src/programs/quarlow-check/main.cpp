@@ -7,6 +7,7 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,9 +81,8 @@ int checkOne(const std::string& path, bool showPath, bool map, FILE* out) {
                      meant.empty() ? "" : (meant + "?").c_str());
         return 2;
     }
-    std::uint64_t counts[3] = {check.unlisted[0], check.unlisted[1], check.unlisted[2]};
+    const std::array<std::uint64_t, 3> counts = quarlow::reportCounts(check);
     for (const quarlow::MazeReport& report : check.reports) {
-        ++counts[static_cast<int>(report.kind)];
         std::fprintf(out, "%s:%llu:%llu: %s: %s%s%s\n", path.c_str(),
                      static_cast<unsigned long long>(report.line),
                      static_cast<unsigned long long>(report.column), kindName(report.kind),

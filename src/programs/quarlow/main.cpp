@@ -1,12 +1,20 @@
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/maze_check.h"
 
 #include "console/attached_platform.h"
 #include "console/program_exit.h"
+#include "failure/failure.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "game/typed_reply.h"
+#include "maze/maze_folder.h"
 #include "platform/platform_choice.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
@@ -36,6 +44,58 @@ int printed(const std::string& text) {
     }
     std::fputs("quarlow: cannot write to standard output\n", stderr);
     return 1;
+}
+
+// --list: the mazes of ./MAZES, one a line under a heading, sorted by name: the name the
+// prompt takes, its cells, and whether quarlow-check passes it (no error) or what it found. A
+// folder that is not there is an error (status 1).
+int listMazes() {
+    const std::string folder = "./MAZES";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr,
+                     "quarlow: no folder %s here; the game plays the mazes of the MAZES folder "
+                     "in the folder it is started in\n",
+                     folder.c_str());
+        return 1;
+    }
+    const std::vector<std::string> names = quarlow::mazeNamesIn(folder);
+    std::size_t width = std::string_view("(Enter alone)").size();
+    for (const std::string& name : names) {
+        width = std::max(width, name.size());
+    }
+    auto counted = [](std::uint64_t count, const char* word) {
+        return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+    };
+    auto row = [width](std::string name, std::string cells, const std::string& verdict) {
+        name.resize(width, ' ');
+        cells.insert(0, cells.size() < 5 ? 5 - cells.size() : 0, ' ');
+        return name + "  " + cells + "  " + verdict + "\n";
+    };
+    std::string text = "Mazes in " + folder + "; type a name at the prompt.\n" +
+                       row("NAME", "CELLS", "QUARLOW-CHECK");
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name + ".qrl";
+        std::string cells = "-";
+        std::string verdict;
+        try {
+            const quarlow::MazeCheck check = quarlow::checkMaze(path);
+            const auto counts = quarlow::reportCounts(check);
+            if (!check.headerAccepted) {
+                verdict = "not a maze: the game refuses it";
+            } else {
+                cells = std::to_string(check.cells.size());
+                verdict = counts[0] == 0 ? "passes" : "fails: " + counted(counts[0], "error");
+                if (counts[1] > 0) {
+                    verdict += ", " + counted(counts[1], "warning");
+                }
+            }
+        } catch (const quarlow::Failure& failure) {
+            verdict = std::string("cannot be read: ") + failure.what();
+        }
+        text += row(name.empty() ? "(Enter alone)" : name, cells, verdict);
+    }
+    return printed(text);
 }
 
 // --replay: the recorded run, in `platform` or (--verify) with no display at all. A replay
@@ -76,6 +136,8 @@ int main(int argc, char* argv[]) {
             return printed(quarlow::usageText());
         case CommandLine::Action::Version:
             return printed(quarlow::versionText());
+        case CommandLine::Action::List:
+            return listMazes();
         case CommandLine::Action::Error:
             std::fputs(quarlow::commandLineErrorText(line).c_str(), stderr);
             return 2;
@@ -85,8 +147,8 @@ int main(int argc, char* argv[]) {
     if (line.verify) {
         return playBack(line, nullptr);
     }
-    const quarlow::ChosenPlatform chosen =
-        quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
+    const quarlow::ChosenPlatform chosen = quarlow::choosePlatform(
+        backEndOf(line.display), {line.fullScreen, line.speak, line.describe});
     if (chosen.platform == nullptr) {
         std::fputs((chosen.refusal + "\n").c_str(), stderr);
         return 1;

@@ -13,6 +13,7 @@
     const statusLine = document.getElementById('status');
     const playAgain = document.getElementById('play-again');
     const typeField = document.getElementById('type-field');
+    const wordsRegion = document.getElementById('words');
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
     const picturePixels = new Uint32Array(picture.data.buffer);
@@ -51,24 +52,30 @@
         statusLine.textContent = text;
     }
 
-    // Keys from the page's keyboard that are not the game's: Enter and Space on a button or
-    // field of the page that has the focus (a screen reader's or a keyboard's way to press it),
-    // and what an input method sends to the typing field while it composes (the field hands
-    // the text over once it is typed). Listening first, before the game, the page keeps
-    // these from it.
+    // Keys from the page's keyboard that are not the game's: every key in a field of the
+    // page's own (the share link's: Ctrl+C there copies, it does not break; Escape leaves the
+    // field), Enter and Space on a button of the page that has the focus (a screen reader's or
+    // a keyboard's way to press it), and what an input method sends to the typing field while
+    // it composes (the field hands the text over once it is typed). Listening first, before
+    // the game, the page keeps these from it; the browser still acts on them.
     window.addEventListener('keydown', event => {
+        state.lastKeyTime = performance.now();
         const target = event.target;
         if (target === typeField) {
             if (event.isComposing || event.keyCode === 229) {
                 event.stopImmediatePropagation();
             }
-        } else if (target instanceof HTMLElement && target.closest('button, input, label') &&
+        } else if (target instanceof HTMLInputElement) {
+            event.stopImmediatePropagation();
+            if (event.key === 'Escape') {
+                target.blur();
+            }
+        } else if (target instanceof HTMLElement && target.closest('button, label') &&
             (event.key === 'Enter' || event.key === ' ')) {
             event.stopImmediatePropagation();
         }
     }, true);
     window.addEventListener('keydown', event => {
-        state.lastKeyTime = performance.now();
         // The game keeps from the browser every key it takes.
         if (event.defaultPrevented) {
             state.keysThisRun += 1;
@@ -126,10 +133,14 @@
 
     window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime };
 
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(() => {
-            // Not kept for offline use (a private window, say): the page plays all the same.
-        });
+    // Kept for offline use once the prompt is up, so that the worker's copying of the files
+    // never slows the start.
+    function keepOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(() => {
+                // Not kept (a private window, say): the page plays all the same.
+            });
+        }
     }
 
     function toggleFullScreen() {
@@ -179,9 +190,23 @@
                 state.frames += 1;
                 state.lastFrameTime = performance.now();
             },
+            // The screen's words: what it says anew goes to the live region, each time as a
+            // new line so that words said twice running are announced twice; what it says as
+            // a whole is the canvas's text alternative.
+            words(said, screen) {
+                if (said) {
+                    const line = document.createElement('p');
+                    line.textContent = said;
+                    wordsRegion.replaceChildren(line);
+                }
+                canvas.setAttribute('aria-label', screen || 'The screen is blank');
+            },
             waiting() {
                 state.waits += 1;
-                state.firstWaitTime = state.firstWaitTime ?? performance.now();
+                if (state.firstWaitTime === null) {
+                    state.firstWaitTime = performance.now();
+                    keepOffline();
+                }
                 state.waiting = true;
                 // Not from inside the game's call: the next key once the game sleeps.
                 setTimeout(typeNext);
