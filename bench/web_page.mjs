@@ -3,13 +3,15 @@
 // uses (Chromium's own task durations) and the time from a key to the new canvas picture,
 // against the length of one animation frame measured on the same page.
 // Usage: node bench/web_page.mjs   (scripts/bench builds build-web and runs it)
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { settled, startBrowser, webDir } from '../tests/web/browser.mjs';
 
-const pageFiles = ['index.html', 'quarlow.css', 'page.js', 'quarlow.js', 'quarlow.wasm',
-    'quarlow.data'];
+// Every file of the site: what the first visit loads, and what the service worker keeps.
+const pageFiles = readdirSync(webDir, { recursive: true, withFileTypes: true })
+    .filter(entry => entry.isFile())
+    .map(entry => join(entry.parentPath ?? entry.path, entry.name));
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kib = bytes => (bytes / 1024).toFixed(1) + ' KiB';
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -21,7 +23,7 @@ const report = (name, figure, budget) => {
 let raw = 0;
 let gzipped = 0;
 for (const file of pageFiles) {
-    const bytes = readFileSync(join(webDir, file));
+    const bytes = readFileSync(file);
     raw += bytes.length;
     gzipped += gzipSync(bytes, { level: 9 }).length;
 }
@@ -31,18 +33,29 @@ report('page files, gzip -9', kib(gzipped),
 
 const chromium = await startBrowser();
 try {
-    // Navigation to the prompt, on a fresh page without the cache each time.
-    const starts = [];
-    for (let i = 0; i < 7; ++i) {
-        const page = await chromium.browser.newPage();
-        await page.setCacheEnabled(false);
-        await page.goto(chromium.url);
+    // Navigation to the prompt: a first visit in a fresh browser context each time (no cache,
+    // no service worker yet), then a second visit in the same context, its files from the
+    // service worker.
+    const starts = { first: [], second: [] };
+    const promptTime = async page => {
         await settled(page, 0);
-        starts.push(await page.evaluate(() => window.quarlowState.firstWaitTime));
-        await page.close();
+        return page.evaluate(() => window.quarlowState.firstWaitTime);
+    };
+    for (let i = 0; i < 7; ++i) {
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.goto(chromium.url);
+        starts.first.push(await promptTime(page));
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.goto(chromium.url);
+        starts.second.push(await promptTime(page));
+        await context.close();
     }
-    report('navigation to the prompt (median)', `${median(starts).toFixed(0)} ms`,
-        `budget 1000 ms: ${(median(starts) / 10).toFixed(0)} %  (max ${Math.max(...starts).toFixed(0)} ms)`);
+    for (const visit of ['first', 'second']) {
+        const times = starts[visit];
+        report(`to the prompt, ${visit} visit`, `median ${median(times).toFixed(0)} ms`,
+            `budget 1000 ms: ${(median(times) / 10).toFixed(0)} %  (max ${Math.max(...times).toFixed(0)} ms)`);
+    }
 
     const page = await chromium.browser.newPage();
     await page.goto(chromium.url);

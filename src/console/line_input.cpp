@@ -4,10 +4,13 @@
 #include <optional>
 
 #include "console/attached_platform.h"
+#include "console/edit_words.h"
 #include "console/keyboard.h"
+#include "console/phrases.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/words.h"
 #include "seam/scan_codes.h"
 
 namespace quarlow {
@@ -124,6 +127,7 @@ EditKey editKeyOf(KeyEntry key) {
         case scan::down:
         case scan::ctrlHome:
         case scan::ctrlPageDown:
+        case scan::uncodable:
             return EditKey::Bell;
         default:
             return scan::isAltLetter(key.scan) ? EditKey::Bell : EditKey::Nothing;
@@ -294,6 +298,7 @@ void drawText(std::string_view text) {
     for (char c : text) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
+    showWords(text);
 }
 
 [[noreturn]] void breakProgram(const LineEditor& editor) {
@@ -318,6 +323,7 @@ std::string editLine() {
         toggleMark(positionCell(editor), lowerHalf);
 
         EditKey key = editKeyOf(entry);
+        const bool insertBefore = insertOn;
         if (switchesInsertOff(key)) {
             insertOn = false;
         }
@@ -333,8 +339,11 @@ std::string editLine() {
         applyKey(edited, key, entry);
         if (edited.text.size() > maxReplyLength) {
             attachedPlatform().bell();
+            sayWords(phrase(Phrase::TextFull));
             continue;
         }
+        sayWords(editWords({editor.text, editor.position, insertBefore},
+                           {edited.text, edited.position, insertOn}));
         std::size_t shownLength = editor.text.size();
         editor = edited;
         showText(editor, shownLength);

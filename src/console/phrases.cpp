@@ -9,7 +9,7 @@ namespace {
 
 using enum Phrase;
 
-constexpr std::array<std::pair<Phrase, std::string_view>, 28> phrases = {{
+constexpr std::array<std::pair<Phrase, std::string_view>, 29> phrases = {{
     {FacingNorth, "Facing north."},
     {FacingWest, "Facing west."},
     {FacingSouth, "Facing south."},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<Phrase, std::string_view>, 28> phrases = {{
     {Wall, "Wall."},
     {Nothing, "Nothing."},
     {Blank, "blank"},
+    {Blanks, "{} blanks"},
     {Code, "code {}"},
     {Erased, "Erased {}."},
     {ErasedToEnd, "Erased to the end."},

@@ -30,6 +30,7 @@ enum class Phrase {
     Wall,
     Nothing,
     Blank,
+    Blanks,
     Code,
     Erased,
     ErasedToEnd,

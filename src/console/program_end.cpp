@@ -6,6 +6,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/words.h"
 
 namespace quarlow {
 
@@ -23,9 +24,11 @@ void settleKeys() {
 
 void showEndNotice() {
     lineBreak();
-    for (char c : std::string_view("Hit any key to return to system")) {
+    constexpr std::string_view notice = "Hit any key to return to system";
+    for (char c : notice) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
+    showWords(notice);
     settleKeys();
     waitForKey();
     lineBreak();
@@ -57,6 +60,7 @@ void reportUncaughtFailure(const Failure& failure) {
     for (char c : report) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
+    showWords(report);
     lineBreak();
     endProgram(1, report);
 }

@@ -1,16 +1,20 @@
 #include "console/screen.h"
 
+#include <string>
+
 #include "console/attached_platform.h"
 #include "console/text_cells.h"
 #include "console/text_cursor.h"
 #include "console/text_grid.h"
+#include "console/words.h"
 #include "failure/failure.h"
 
 namespace quarlow {
 
 namespace {
 ScreenPixels pixels{};
-TextCells textCells{};  // read afresh for each frame
+TextCells textCells{};   // read afresh for each frame
+std::string frameWords;  // the words the last frame handed over
 bool graphicsMode = false;
 }  // namespace
 
@@ -22,6 +26,7 @@ void setGraphicsMode() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
     forgetCharacters();
+    clearScreenWords();
 }
 
 bool graphicsModeSet() {
@@ -37,6 +42,7 @@ void clearScreen() {
     pixels.fill(backgroundColour);
     setTextCursor({1, 1});
     forgetCharacters();
+    clearScreenWords();
 }
 
 const ScreenPixels& screenPixels() {
@@ -57,7 +63,8 @@ std::uint8_t* writablePixels() {
 
 Frame currentFrame() {
     readTextCells(pixels, textCells);
-    return {pixels, textCells};
+    frameWords = takeNewWords();
+    return {pixels, textCells, frameWords, screenWords()};
 }
 
 void showScreen() {

@@ -3,6 +3,7 @@
 #include "console/font.h"
 #include "console/screen.h"
 #include "console/text_grid.h"
+#include "console/words.h"
 
 namespace quarlow {
 
@@ -71,6 +72,7 @@ void printLine(std::string_view text) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
     lineBreak();
+    showWords(text);
 }
 
 }  // namespace quarlow

@@ -2,9 +2,11 @@
 
 #include <getopt.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/line_input.h"
 #include "files/shown_bytes.h"
@@ -27,6 +29,8 @@ enum Option : int {
     Force,
     Verify,
     FrameDigests,
+    Speak,
+    Describe,
     List
 };
 
@@ -37,6 +41,8 @@ constexpr option longOptions[] = {
     {"fullscreen", no_argument, nullptr, Option::FullScreen},
     {"window", no_argument, nullptr, Option::Window},
     {"terminal", no_argument, nullptr, Option::Terminal},
+    {"speak", no_argument, nullptr, Option::Speak},
+    {"describe", no_argument, nullptr, Option::Describe},
     {"record", required_argument, nullptr, Option::Record},
     {"replay", required_argument, nullptr, Option::Replay},
     {"speed", required_argument, nullptr, Option::Speed},
@@ -68,6 +74,30 @@ bool readSpeed(const char* text, CommandLine& line) {
     line.speed = speed;
     line.unpaced = false;
     return true;
+}
+
+// What keeps a name given on the command line from being typed at the prompt, "" when nothing
+// does. It is refused before the game starts, never turned into another name: a character
+// that the 8-bit codes cannot hold (the prompt refuses it with the bell), or more characters
+// than the prompt takes (it refuses each one past them).
+std::string nameProblem(std::string_view name) {
+    const bool utf8 = systemUsesUtf8();
+    const std::string quoted = name.size() <= maxReplyLength ? " '" + shownBytes(name) + "'" : "";
+    for (const Utf8Read& read : utf8 ? readUtf8Text(name) : std::vector<Utf8Read>{}) {
+        if (read.kind == Utf8Read::Kind::BeyondCodes) {
+            char character[16];
+            std::snprintf(character, sizeof character, "U+%04X",
+                          static_cast<unsigned>(read.character));
+            return "the maze name" + quoted + " holds " + character +
+                   ", a character the game's text cannot hold";
+        }
+    }
+    const std::size_t length = codesOfSystemText(name, utf8).size();
+    if (length > maxReplyLength) {
+        return "the maze name is " + std::to_string(length) +
+               " characters long; the prompt takes at most " + std::to_string(maxReplyLength);
+    }
+    return "";
 }
 
 // The rules between the replay options, once all are read.
@@ -122,15 +152,23 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.fullScreen = true;
                 break;
             case Option::Window:
-            case Option::Terminal: {
+            case Option::Terminal:
+            case Option::Describe: {
+                // The words in place of the picture are the terminal's.
                 const auto wanted =
                     option == Option::Window ? DisplayChoice::Window : DisplayChoice::Terminal;
                 if (line.display != DisplayChoice::Any && line.display != wanted) {
-                    return failed("--window and --terminal cannot be used together");
+                    return failed(line.describe || option == Option::Describe
+                                      ? "--window and --describe cannot be used together"
+                                      : "--window and --terminal cannot be used together");
                 }
                 line.display = wanted;
+                line.describe = line.describe || option == Option::Describe;
                 break;
             }
+            case Option::Speak:
+                line.speak = true;
+                break;
             case Option::Record:
                 line.recordPath = optarg;
                 break;
@@ -139,8 +177,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 break;
             case Option::Speed:
                 if (!readSpeed(optarg, line)) {
-                    return failed(std::string("--speed takes a number above 0 or 'max', not '") +
-                                  optarg + "'");
+                    return failed("--speed takes a number above 0 or 'max', not '" +
+                                  shownBytes(optarg) + "'");
                 }
                 paced = true;
                 break;
@@ -164,13 +202,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         }
         line.reply = argv[optind];
     }
-    // Refused before the game starts, as the prompt would refuse each character past them.
     if (line.reply) {
-        const std::size_t length = codesOfSystemText(*line.reply, systemUsesUtf8()).size();
-        if (length > maxReplyLength) {
-            return failed("the maze name is " + std::to_string(length) +
-                          " characters long; the prompt takes at most " +
-                          std::to_string(maxReplyLength));
+        if (std::string problem = nameProblem(*line.reply); !problem.empty()) {
+            return failed(problem);
         }
     }
     if (auto error = replayOptionsError(line, paced)) {
@@ -192,6 +226,8 @@ std::string usageText() {
            "      --fullscreen  start the window full screen\n"
            "      --window      play in a window, or end with a reason if none can open\n"
            "      --terminal    play in this terminal, or end with a reason if it cannot\n"
+           "      --speak       speak every screen in the window through the speech service\n"
+           "      --describe    play in this terminal with the screens in words, as lines\n"
            "      --list        list the mazes of MAZES/: name, cells, and whether\n"
            "                    quarlow-check passes it; then end\n"
            "      --record=FILE write the run to FILE as a replay, whatever its ending\n"
@@ -204,7 +240,8 @@ std::string usageText() {
            "\n"
            "Keys: W forward, S back, A and D turn, Q quit.\n"
            "In the window: F11 or Alt+Enter full screen, F9 square pixels or 4:3,\n"
-           "F12 a screenshot; a gamepad's D-pad or stick walks, A or Start is Enter,\n"
+           "F12 a screenshot, F5 the screen said again with --speak; a gamepad's\n"
+           "D-pad or stick walks, A or Start is Enter,\n"
            "B or Back is Q.\n"
            "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
            "cannot be loaded or played, or a replay that went otherwise; 2 for a bad\n"

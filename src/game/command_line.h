@@ -17,6 +17,11 @@ struct CommandLine {
     std::optional<std::string> reply;
     bool fullScreen = false;
     DisplayChoice display = DisplayChoice::Any;
+    // The window speaks the screen's words (--speak).
+    bool speak = false;
+    // The terminal shows the screen's words as lines in place of the picture (--describe,
+    // which chooses the terminal).
+    bool describe = false;
     // --record FILE: the run is written to FILE as a replay.
     std::optional<std::string> recordPath;
     // --replay FILE: the run recorded in FILE is played back, at its pace divided by `speed`
@@ -34,6 +39,9 @@ struct CommandLine {
 };
 
 // Reads the arguments by the GNU conventions: options may come before or after the name,
+// long options may be abbreviated, "--" ends the options. --window together with --terminal
+// or --describe, an unknown option, an argument to an option that takes none, a second name,
+// or a name longer than the prompt takes are errors.
 // long options may be abbreviated, "--" ends the options. --window and --terminal together,
 // an unknown option, an argument to an option that takes none, a second name, or a name
 // longer than the prompt takes are errors; so are --record with --replay, a name with

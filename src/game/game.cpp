@@ -1,13 +1,16 @@
 #include "game/game.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/phrases.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/words.h"
 #include "failure/failure.h"
 #include "game/maze_not_found.h"
 #include "maze/cell_lookup.h"
@@ -16,6 +19,7 @@
 #include "maze/moves.h"
 #include "text_codes/text_codes.h"
 #include "view/corridor_view.h"
+#include "view/view_words.h"
 
 namespace quarlow {
 
@@ -40,7 +44,10 @@ void (*mazeOpeningWatcher)(const std::string&) = nullptr;
     endProgram(0);
 }
 
-void applyKey(const std::string& key, const CorridorView& view, const CellRecord& record) {
+// Applies the key; a key that changes nothing gets its answer in words instead of the view's
+// description again: "Wall." for a step that no wall lets through, "Nothing." for the rest.
+std::optional<Phrase> applyKey(const std::string& key, const CorridorView& view,
+                               const CellRecord& record) {
     if (key == "A") {
         state.facing = turnLeft(state.facing);
     }
@@ -64,6 +71,10 @@ void applyKey(const std::string& key, const CorridorView& view, const CellRecord
     if (step.kind == StepKind::Move) {
         state.currentCell = step.cell;
     }
+    if (key == "A" || key == "D" || step.kind == StepKind::Move) {
+        return std::nullopt;
+    }
+    return key == "W" || key == "S" ? Phrase::Wall : Phrase::Nothing;
 }
 
 // What standard error is told besides "Maze not found" when the maze could not be opened.
@@ -95,16 +106,24 @@ MazeFile openedMaze(const std::string& path) {
     }
     state.currentCell = 1;
     state.facing = 1;
+    std::optional<Phrase> answer;
     for (;;) {
         clearScreen();
         CorridorView view = drawCorridorView(maze, state.currentCell, state.facing);
+        const std::string description = describeView(state.facing, view.pieces);
+        if (answer) {
+            sayWords(phrase(*answer));
+            keepWords(description);
+        } else {
+            showWords(description);
+        }
         CellRecord record = lookupCell(maze, state.currentCell);
         waitForKeyPress();
         const std::string key = upperCase(readKey());
         if (!key.empty()) {
             ++state.keysRead;
         }
-        applyKey(key, view, record);
+        answer = applyKey(key, view, record);
     }
 }
 

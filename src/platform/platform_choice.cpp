@@ -67,20 +67,22 @@ Decision decideBackEnd(BackEnd wanted, const std::function<bool()>& windowAnswer
     return Decision::NoDisplay;
 }
 
-ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen) {
+ChosenPlatform choosePlatform(BackEnd wanted, const DisplayWishes& wishes) {
     if (std::string refusal = sdlInvisibleDriverRefusal();
         wanted != BackEnd::Terminal && !refusal.empty()) {
         return {nullptr, std::move(refusal)};
     }
     static SdlPlatform window;
-    Platform* terminal = nullptr;
+    TerminalPlatform* terminal = nullptr;
     switch (decideBackEnd(
         wanted, [] { return window.displayAvailable(); },
         [&terminal] { return (terminal = openTerminalPlatform()) != nullptr; })) {
         case Decision::Window:
-            window.setFullScreenAtStart(fullScreen);
+            window.setFullScreenAtStart(wishes.fullScreen);
+            window.speakWords(wishes.speak);
             return {&window, {}};
         case Decision::Terminal:
+            terminal->describeInWords(wishes.describe);
             return {terminal, {}};
         case Decision::NoDisplay:
             break;

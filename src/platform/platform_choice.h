@@ -27,8 +27,16 @@ struct ChosenPlatform {
     std::string refusal;
 };
 
-// The back end for this process, chosen by decideBackEnd. `fullScreen` starts a window full
-// screen. The back ends live for the rest of the process.
-ChosenPlatform choosePlatform(BackEnd wanted, bool fullScreen);
+// How the chosen back end shows the game: a window full screen at the start, a window that
+// speaks the screen's words, a terminal that shows them in place of the picture.
+struct DisplayWishes {
+    bool fullScreen = false;
+    bool speak = false;
+    bool describe = false;
+};
+
+// The back end for this process, chosen by decideBackEnd. The back ends live for the rest of
+// the process.
+ChosenPlatform choosePlatform(BackEnd wanted, const DisplayWishes& wishes);
 
 }  // namespace quarlow

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "seam/screen_format.h"
 
@@ -26,11 +27,19 @@ struct ShownText {
 // blank.
 using TextCells = std::array<std::optional<ShownText>, textColumns * textRows>;
 
-// What a back end is handed to show: the whole screen, and the same screen's text grid for
-// back ends that show text as text. Both are valid only during the call they are passed to.
+// What a back end is handed to show: the whole screen, the same screen's text grid for back
+// ends that show text as text, and the screen in words for back ends that speak or print them.
+// All are valid only during the call they are passed to.
 struct Frame {
     const ScreenPixels& pixels;
     const TextCells& text;
+    // What the screen says anew since the last frame: lines, each ending in a line end (a
+    // printed line, the prompt, a typed character or an edit, a view's description, the
+    // answer to a key that changed nothing). Each line is handed over once.
+    std::string_view words = {};
+    // What the screen as a whole says now, in lines as above: for saying it again on request,
+    // or as the picture's text alternative.
+    std::string_view screenWords = {};
 
     std::optional<ShownText> textAt(int row, int column) const {
         return text[(row - 1) * textColumns + (column - 1)];

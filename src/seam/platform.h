@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "seam/frame.h"
+#include "seam/scan_codes.h"
 
 namespace quarlow {
 
@@ -34,6 +35,8 @@ struct PlatformEvent {
     static PlatformEvent keyDown(std::optional<KeyEntry> entry) { return {Kind::KeyDown, entry}; }
     static PlatformEvent character(std::uint8_t code) { return keyDown(KeyEntry::character(code)); }
     static PlatformEvent extended(std::uint8_t scan) { return keyDown(KeyEntry::extended(scan)); }
+    // A character the 8-bit codes cannot hold: a key-down whose entry the line editor refuses.
+    static PlatformEvent uncodableCharacter() { return extended(scan::uncodable); }
     static PlatformEvent breakKey() { return {Kind::Break, std::nullopt}; }
     static PlatformEvent quit() { return {Kind::Quit, std::nullopt}; }
     friend bool operator==(const PlatformEvent&, const PlatformEvent&) = default;

@@ -26,6 +26,9 @@ constexpr std::uint8_t ctrlEnd = 117;
 constexpr std::uint8_t ctrlPageDown = 118;
 constexpr std::uint8_t ctrlHome = 119;
 constexpr std::uint8_t ctrlPageUp = 132;
+// Not a key of its own: a character typed that the 8-bit codes cannot hold (beyond U+00FF).
+// It is refused where a character is taken, as a key without a meaning there is.
+constexpr std::uint8_t uncodable = 255;
 
 // Alt with a letter: the scan code of the letter's key position.
 constexpr std::uint8_t altLetter(char letter) {

@@ -14,7 +14,8 @@ namespace quarlow {
 // Keys written as text: plain characters type themselves; a name in angle brackets is one
 // key: <Left>, <Right>, <Home>, <End>, <Up>, <Down>, <Ins>, <Del>, <PgUp>, <PgDn>, <F1>,
 // <CtrlLeft>, <CtrlRight>, <CtrlEnd>, <CtrlHome>, <CtrlPgDn>, <AltX>, <Bs>, <Tab>, <Esc>,
-// <Enter>, <Unknown> (an extended key without a meaning), and <^X> for Ctrl with key X.
+// <Enter>, <Unknown> (an extended key without a meaning), <Uncodable> (a character beyond the
+// 8-bit codes), and <^X> for Ctrl with key X.
 inline std::vector<KeyEntry> keysOf(std::string_view text) {
     static const std::map<std::string, KeyEntry, std::less<>> named = {
         {"Left", {0, scan::left}},
@@ -35,6 +36,7 @@ inline std::vector<KeyEntry> keysOf(std::string_view text) {
         {"CtrlPgDn", {0, scan::ctrlPageDown}},
         {"AltX", {0, scan::altLetter('X')}},
         {"Unknown", {0, 1}},
+        {"Uncodable", {0, scan::uncodable}},
         {"Bs", {8, 14}},
         {"Tab", {9, 15}},
         {"Esc", {27, 1}},

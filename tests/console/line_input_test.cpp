@@ -92,6 +92,49 @@ TEST_F(LineInputTest, ReplyItems) {
     }
 }
 
+// The words of the last key before Enter: what it did to the line, as the screen shows it.
+TEST_F(LineInputTest, EachKeySaysWhatItDidToTheLine) {
+    struct WordsCase {
+        std::string keys;
+        const char* words;
+    };
+    const std::vector<WordsCase> cases = {
+        {"ab", "b"},
+        {"a b", "b"},
+        {"a ", "blank"},
+        {"a<^A>", "code 1"},
+        {"ab<Bs>", "Erased b."},
+        {"ab<Home><Bs>", "Erased a."},  // at the start Backspace takes the first character
+        {"ab<Home><Del>", "Erased a."},
+        {"ab<Del>", "Nothing."},
+        {"<Bs>", "Nothing."},
+        {"ab<Left>", "b"},  // the character the input position is on now
+        {"ab<Home>", "a"},
+        {"ab<Home><End>", "End of text."},
+        {"ab cd<CtrlLeft>", "c"},
+        {"ab<Home>x", "x"},  // typed over the a
+        {"ab<Right>", "blank"},
+        {"ab<Tab>", "6 blanks"},
+        {"abc<Left><Left><CtrlEnd>", "Erased to the end."},
+        {"abc<Esc>", "Erased all."},
+        {"ab<Ins>", "Insert on."},
+        {"ab<Ins><Left>", "b Insert off."},
+        {"ab<Up>", "Nothing."},  // the bell only
+        {"ab<F1>", "Nothing."},
+        {std::string(maxReplyLength, 'a') + "b", "Text full."},
+    };
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE(c.keys.substr(0, 40));
+        clearScreen();
+        platform.said.clear();
+        reply(c.keys);
+        std::string said = platform.said;
+        said.pop_back();  // the last line's end
+        EXPECT_EQ(said.substr(said.rfind('\n') + 1), c.words) << platform.said;
+        EXPECT_EQ(said.substr(0, said.find('\n')), "? ");  // the prompt comes first
+    }
+}
+
 TEST_F(LineInputTest, RefusedReplyStaysWithAnEmptyRowBeforeTheMessage) {
     printLine(QUARLOW_TITLE);
     press("a,b<Enter>maze1<Enter>");
@@ -174,6 +217,9 @@ TEST_F(LineInputTest, BellKeysRingAndOtherKeysDoNot) {
     EXPECT_EQ(platform.bellCount, 7);
     reply("ab<^T><F1><PgUp><Unknown><^J><Ins><Tab><Bs><Del><Esc>");
     EXPECT_EQ(platform.bellCount, 7);
+    // A character the 8-bit codes cannot hold is refused with the bell, and types nothing.
+    EXPECT_EQ(reply("tu<Uncodable>torial<Enter>"), "tutorial");
+    EXPECT_EQ(platform.bellCount, 8);
 }
 
 struct InsertModeCase {

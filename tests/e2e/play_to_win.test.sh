@@ -5,12 +5,7 @@
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
-play="$work/play"
-mkdir -p "$play"
-cp -r "$QUARLOW_SOURCE_DIR/MAZES" "$play/MAZES"
-path="$("$QUARLOW_BUILD_DIR/quarlow-check" --path "$play/MAZES/tutorial.qrl" |
-    sed -n 's/.*: path: //p')"
-[ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
+tutorial_folder
 
 win_shows() {
     shows_lines "$1" 1 "You have found the exit." 2 "Congratulations!" \

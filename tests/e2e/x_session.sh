@@ -77,6 +77,17 @@ start_x_server() {
     export DISPLAY=":$number"
 }
 
+# Makes a folder with the sample mazes and sets `play` to it and `path` to the maze checker's
+# shortest way through the tutorial, its keys in capitals.
+tutorial_folder() {
+    play="$work/play"
+    mkdir -p "$play"
+    cp -r "$QUARLOW_SOURCE_DIR/MAZES" "$play/MAZES"
+    path="$("$QUARLOW_BUILD_DIR/quarlow-check" --path "$play/MAZES/tutorial.qrl" |
+        sed -n 's/.*: path: //p')"
+    [ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
+}
+
 # Starts a window manager, openbox, on the X server, and waits (up to 20 s) until it manages
 # the screen: until it has named itself on the root window.
 start_window_manager() {

@@ -110,6 +110,44 @@ TEST(CommandLine, ArgumentsGiveTheirActionOrOneLineOfError) {
     }
 }
 
+// The words of the screen: spoken in the window, or lines in place of the terminal's picture,
+// which --describe chooses.
+TEST(CommandLine, SpeakAndDescribe) {
+    struct WordsCase {
+        std::vector<std::string> arguments;
+        bool speak;
+        bool describe;
+        DisplayChoice display;
+        std::string error;
+    };
+    const std::vector<WordsCase> cases = {
+        {{"--speak"}, true, false, DisplayChoice::Any, ""},
+        {{"--speak", "--window"}, true, false, DisplayChoice::Window, ""},
+        {{"--describe"}, false, true, DisplayChoice::Terminal, ""},
+        {{"--terminal", "--describe"}, false, true, DisplayChoice::Terminal, ""},
+        {{"--window", "--describe"},
+         false,
+         false,
+         DisplayChoice::Window,
+         "--window and --describe cannot be used together"},
+        {{"--describe", "--window"},
+         false,
+         true,
+         DisplayChoice::Terminal,
+         "--window and --describe cannot be used together"},
+    };
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(line.speak, c.speak);
+            EXPECT_EQ(line.describe, c.describe);
+            EXPECT_EQ(line.display, c.display);
+        }
+    }
+}
+
 TEST(CommandLine, ReplayOptionsGoTogetherByTheirRules) {
     struct ReplayCase {
         std::vector<std::string> arguments;
@@ -129,6 +167,9 @@ TEST(CommandLine, ReplayOptionsGoTogetherByTheirRules) {
         {{"--replay", "run.qrr", "--frame-digests"}, "--frame-digests goes with --verify only"},
         {{"--replay", "run.qrr", "--speed", "0"},
          "--speed takes a number above 0 or 'max', not '0'"},
+        // Found by the command_line fuzz target: the value quoted, so the error is one line.
+        {{"--replay", "run.qrr", "--speed", "0\n--"},
+         "--speed takes a number above 0 or 'max', not '0\\x0A--'"},
         {{"--replay", "run.qrr", "--speed", "fast"},
          "--speed takes a number above 0 or 'max', not 'fast'"},
         {{"--replay"}, "option '--replay' needs a value"},
@@ -149,12 +190,32 @@ TEST(CommandLine, ReplayOptionsGoTogetherByTheirRules) {
     EXPECT_EQ(parse({"--record", "run.qrr", "tutorial"}).recordPath, "run.qrr");
 }
 
+// In a UTF-8 locale a name holding a character beyond the 8-bit codes is refused, never
+// played as the name without it; in another locale its bytes are its codes.
+TEST(CommandLine, ANameBeyondTheCodesIsRefusedNotChanged) {
+    const char* saved = getenv("LC_ALL");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, character] : {std::pair{"\xE6\x97\xA5\xE6\x9C\xAC", "U+65E5"},
+                                          std::pair{"tutorial\xE2\x82\xAC", "U+20AC"},
+                                          std::pair{"tutorial\xF0\x9F\x98\x80", "U+1F600"}}) {
+        const CommandLine line = parse({name});
+        EXPECT_EQ(line.action, Action::Error) << name;
+        EXPECT_NE(line.error.find(std::string(" holds ") + character), std::string::npos)
+            << line.error;
+    }
+    EXPECT_EQ(parse({"caf\xC3\xA9"}).reply, "caf\xC3\xA9");  // U+00E9 has a code
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(parse({"\xE6\x97\xA5"}).action, Action::Play);
+    saved != nullptr ? setenv("LC_ALL", before.c_str(), 1) : unsetenv("LC_ALL");
+}
+
 TEST(CommandLine, HelpAndVersionTexts) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: quarlow [OPTION]... [MAZE]\n", 0), 0u);
     for (const char* option :
          {"--help", "--version", "--fullscreen", "--window", "--terminal", "--record", "--replay",
-          "--speed", "--force", "--verify", "--frame-digests"}) {
+          "--speed", "--force", "--verify", "--frame-digests", "--speak", "--describe"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(versionText(), QUARLOW_TITLE "\nversion " QUARLOW_VERSION "\n");

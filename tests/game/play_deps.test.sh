@@ -12,7 +12,7 @@ printf '#!/bin/sh\necho "$*" >>"%s/asked"\n' "$work" >"$work/scripts/deps"
 printf '#!/bin/sh\n' >"$work/bin/cmake"
 printf '#!/bin/sh\necho game >>"%s/asked"\n' "$work" >"$work/build/quarlow"
 chmod +x "$work/scripts/deps" "$work/bin/cmake" "$work/build/quarlow"
-game="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev nettle-dev"
+game="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev nettle-dev libspeechd-dev"
 
 asked() { rm -f "$work/asked"; PATH="$work/bin:$PATH" "$@" >/dev/null; cat "$work/asked"; }
 [ "$(asked "$work/scripts/play")" = "$game"$'\n'"game" ] || fail "scripts/play: $(cat "$work/asked")"

@@ -30,7 +30,8 @@ TEST(SdlKeys, OneKeyDownGivesItsQueueEntry) {
         {"the layout's character wins over the key's name", SDLK_q, KMOD_NONE, "a", character('a')},
         {"a Latin-1 letter of another layout", SDLK_SEMICOLON, KMOD_NONE, "\xC3\xB6",
          character(246)},
-        {"a character beyond code 255", SDLK_e, KMOD_RALT, "\xE2\x82\xAC", std::nullopt},
+        {"a character beyond code 255", SDLK_e, KMOD_RALT, "\xE2\x82\xAC",
+         KeyEntry::extended(scan::uncodable)},
         {"blank", SDLK_SPACE, KMOD_NONE, " ", character(32)},
         {"digit", SDLK_1, KMOD_NONE, "1", character('1')},
         {"Enter", SDLK_RETURN, KMOD_NONE, "", character(13)},
@@ -96,6 +97,9 @@ TEST(SdlKeys, TextOfSeveralCharactersGivesAKeyDownForEach) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].entry, character(0xB4));
     EXPECT_EQ(events[1].entry, character('x'));
+    // A character beyond the 8-bit codes is handed on, to be refused where it is typed.
+    EXPECT_EQ(sdlTextEvents("a\xE6\x97\xA5"),
+              (std::vector{PlatformEvent::character('a'), PlatformEvent::uncodableCharacter()}));
 }
 
 TEST(SdlKeys, AltEnterAndF11BelongToTheWindow) {

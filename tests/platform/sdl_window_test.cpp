@@ -169,6 +169,7 @@ TEST_F(SdlEvents, TextWithoutAKeyDownTypesEachCharacter) {
     pushText("\xC3\xA9z\xE2\x82\xAC");
     EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{0xE9, 0}));
     EXPECT_EQ(platform.waitEvent(anyQueueRoom).entry, (KeyEntry{'z', 0}));
+    EXPECT_EQ(platform.waitEvent(anyQueueRoom), PlatformEvent::uncodableCharacter());
     EXPECT_FALSE(platform.pollEvent(anyQueueRoom).has_value());
 }
 

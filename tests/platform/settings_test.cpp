@@ -30,6 +30,8 @@ WindowSettings settingsOf(int width, int height, std::optional<int> x, std::opti
 
 TEST(WindowSettings, TextsReadOrFoundDamaged) {
     const WindowSettings defaults;
+    WindowSettings speaking;
+    speaking.speak = true;
     const auto integer = PictureScaling::Integer;
     const auto aspect = PictureScaling::Aspect;
     const std::vector<SettingsCase> cases = {
@@ -52,6 +54,9 @@ TEST(WindowSettings, TextsReadOrFoundDamaged) {
          "line 1: position \"1,2x\" is not X,Y"},
         {"fullscreen neither yes nor no", "fullscreen=1\n", defaults,
          "line 1: fullscreen \"1\" is neither yes nor no"},
+        {"speaking", "speak=yes\n", speaking, ""},
+        {"speak neither yes nor no", "speak=loud\n", defaults,
+         "line 1: speak \"loud\" is neither yes nor no"},
         {"an unknown scaling", "scaling=smooth\n", defaults,
          "line 1: scaling \"smooth\" is neither 4:3 nor integer"},
         {"binary junk", std::string("\x00\xff\x01", 3), defaults,
@@ -72,8 +77,10 @@ TEST(WindowSettings, TextsReadOrFoundDamaged) {
 }
 
 TEST(WindowSettings, WrittenTextReadsBackTheSame) {
+    WindowSettings speaking = settingsOf(321, 241, 0, -5, true, PictureScaling::Integer);
+    speaking.speak = true;
     for (const WindowSettings& settings :
-         {WindowSettings{}, settingsOf(321, 241, 0, -5, true, PictureScaling::Integer),
+         {WindowSettings{}, settingsOf(321, 241, 0, -5, true, PictureScaling::Integer), speaking,
           settingsOf(16384, 16384, std::nullopt, std::nullopt, false, PictureScaling::Aspect)}) {
         const SettingsReading reading = parseWindowSettings(formatWindowSettings(settings));
         EXPECT_EQ(reading.damage, "");

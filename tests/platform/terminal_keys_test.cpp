@@ -83,7 +83,8 @@ const KeyCase keyDowns[] = {
      "5",
      none},
     {"8-bit letter", "\xc3\xa9", ch(0xe9)},
-    {"character beyond 8 bits has no code", "\xe2\x82\xac", none},
+    {"character beyond 8 bits is uncodable", "\xe2\x82\xac", ext(scan::uncodable)},
+    {"emoji is uncodable", "\xf0\x9f\x98\x80", ext(scan::uncodable)},
     {"stray byte", "\xff", none},
     // The progressive keyboard protocol.
     {"protocol letter", "\x1b[97u", ch('a')},
@@ -91,6 +92,7 @@ const KeyCase keyDowns[] = {
     {"protocol shift+letter", "\x1b[97:65;2u", ch('A')},
     {"protocol shift+digit by text", "\x1b[49;2;33u", ch('!')},
     {"protocol 8-bit text", "\x1b[101;1;233u", ch(0xe9)},
+    {"protocol text beyond 8 bits", "\x1b[101;1;8364u", ext(scan::uncodable)},
     {"protocol caps lock", "\x1b[97;65u", ch('A')},
     {"protocol ctrl+c", "\x1b[99;5u", ch(3)},
     {"protocol ctrl+b", "\x1b[98;5u", ch(2)},

@@ -143,7 +143,8 @@ expect_end 0 ""
 grep -q "cannot read $XDG_CONFIG_HOME/user-dirs.dirs (not a regular file)" "$notes/err" ||
     fail "no warning about the FIFO of user-dirs.dirs: $(cat "$notes/err")"
 [[ -p "$XDG_CONFIG_HOME/quarlow/window.conf" ]] || fail "the FIFO was replaced"
-rm "$XDG_CONFIG_HOME/quarlow/window.conf" "$XDG_CONFIG_HOME/user-dirs.dirs" "$work"/quarlow-*.png
+# Without a pictures folder the screenshot lands in the home folder.
+rm "$XDG_CONFIG_HOME/quarlow/window.conf" "$XDG_CONFIG_HOME/user-dirs.dirs" "$HOME"/quarlow-*.png
 ln -s /dev/zero "$XDG_CONFIG_HOME/quarlow/window.conf"
 start_game
 reply corridor

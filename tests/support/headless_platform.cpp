@@ -10,6 +10,8 @@ bool HeadlessPlatform::openDisplay() {
 void HeadlessPlatform::present(const Frame& frame) {
     shown.assign(frame.pixels.begin(), frame.pixels.end());
     shownText = frame.text;
+    said += frame.words;
+    screenWords = frame.screenWords;
     ++presentCount;
 }
 
@@ -50,7 +52,8 @@ void HeadlessPlatform::pause(int) {
     ++pauseCount;
 }
 
-void HeadlessPlatform::closeDisplay(const Frame&) {
+void HeadlessPlatform::closeDisplay(const Frame& finalScreen) {
+    said += finalScreen.words;
     displayOpen = false;
 }
 

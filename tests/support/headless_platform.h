@@ -52,6 +52,8 @@ public:
     int pauseCount = 0;
     std::vector<std::uint8_t> shown;  // the pixels of the last present()
     TextCells shownText{};            // the text grid of the last present()
+    std::string said;                 // the words of every frame, the final screen's included
+    std::string screenWords;          // what the last present()'s screen said as a whole
     std::string errorText;            // everything written to standard error
 
 private:

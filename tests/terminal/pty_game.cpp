@@ -33,7 +33,8 @@ PtyGame::Answerer answerWith(std::string_view answers) {
 }
 
 PtyGame::PtyGame(int columns, int rows, Answerer answerer,
-                 std::vector<std::pair<std::string, std::string>> environment)
+                 std::vector<std::pair<std::string, std::string>> environment,
+                 std::vector<std::string> arguments)
     : answerer_(std::move(answerer)) {
     char pattern[] = "/tmp/quarlow-pty-XXXXXX";
     folder_ = ::mkdtemp(pattern);
@@ -70,8 +71,14 @@ PtyGame::PtyGame(int columns, int rows, Answerer answerer,
         // QUARLOW_GAME runs another build of the game, e.g. an older one to show a fault.
         const char* program = std::getenv("QUARLOW_GAME");
         std::string path = program ? program : QUARLOW_BINARY_DIR "/quarlow";
+        arguments.insert(arguments.begin(), "quarlow");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         if (::chdir(folder_.c_str()) == 0) {
-            ::execl(path.c_str(), "quarlow", nullptr);
+            ::execv(path.c_str(), argv.data());
         }
         ::_exit(127);
     }
@@ -245,7 +252,11 @@ bool PtyGame::givenBack() {
     std::size_t entered = written.rfind("\x1b[?1049h");
     bool left =
         entered != std::string::npos && written.find("\x1b[?1049l", entered) != std::string::npos;
-    return left && settingsOf(slave_) == settingsBefore_;
+    return left && settingsGivenBack();
+}
+
+bool PtyGame::settingsGivenBack() {
+    return settingsOf(slave_) == settingsBefore_;
 }
 
 long PtyGame::peakKiB() const {

@@ -26,9 +26,10 @@ public:
     using Answerer = std::function<void(PtyGame&)>;
 
     // `environment` is set for the game on top of the usual (TERM=xterm-256color,
-    // LANG=C.UTF-8, no display).
+    // LANG=C.UTF-8, no display); `arguments` are its command line.
     PtyGame(int columns, int rows, Answerer answerer,
-            std::vector<std::pair<std::string, std::string>> environment = {});
+            std::vector<std::pair<std::string, std::string>> environment = {},
+            std::vector<std::string> arguments = {});
     ~PtyGame();
 
     // Sets the terminal's size in cells and pixels (the game gets SIGWINCH).
@@ -56,9 +57,11 @@ public:
 
     // Everything the game wrote so far.
     std::string output();
-    // The terminal's settings equal those it had before the game started, and the game's
-    // last entry to the alternate screen was followed by its leaving.
+    // The terminal's settings are given back (settingsGivenBack), and the game's last entry
+    // to the alternate screen was followed by its leaving.
     bool givenBack();
+    // The terminal's settings equal those it had before the game started.
+    bool settingsGivenBack();
     // The game's peak resident memory so far, in KiB (0 when it has ended).
     long peakKiB() const;
     pid_t pid() const { return pid_; }

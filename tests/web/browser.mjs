@@ -83,7 +83,8 @@ export function canvasHex(page) {
 }
 
 // The headless game's screens for these keys on the mazes of `mazeFolder`: one per wait,
-// then { status, screen } where it ended.
+// then { status, screen } where it ended; `words` holds, for each wait, the lines the screen
+// said anew before it.
 export function headlessScreens(mazeFolder, keys) {
     const helper = join(buildDir, 'quarlow-key-screens');
     if (!existsSync(helper)) {
@@ -92,16 +93,20 @@ export function headlessScreens(mazeFolder, keys) {
     const output = execFileSync(helper, [mazeFolder, ...keys],
         { encoding: 'utf8', maxBuffer: 1 << 28 });
     const screens = [];
+    const words = [];
     let ending = null;
     for (const line of output.trim().split('\n')) {
         const [kind, ...rest] = line.split(' ');
         if (kind === 'screen') {
             screens.push(rest[0]);
+            words.push([]);
+        } else if (kind === 'words') {
+            words[words.length - 1].push(rest.join(' '));
         } else if (kind === 'ended') {
             ending = { status: Number(rest[0]), screen: rest[1] };
         }
     }
-    return { screens, ending };
+    return { screens, words, ending };
 }
 
 // The shortest key sequence from the start to the exit, as the checker finds it.
@@ -168,4 +173,28 @@ export async function pressKey(page, key) {
     } else {
         await page.keyboard.press(key);
     }
+}
+
+// The text of an element as the accessibility tree gives it to a screen reader, blanks and
+// line ends made single blanks: its name, or its text nodes' names in order.
+export async function accessibleText(page, selector) {
+    const element = await page.$(selector);
+    const node = await page.accessibility.snapshot({ root: element, interestingOnly: false });
+    const names = [];
+    const walk = n => {
+        if (!n) {
+            return;
+        }
+        if (n.children && n.children.length) {
+            n.children.forEach(walk);
+        } else if (n.name) {
+            names.push(n.name);
+        }
+    };
+    if (node && node.name && !(node.children && node.children.length)) {
+        names.push(node.name);
+    } else {
+        walk(node);
+    }
+    return names.join(' ').replace(/\s+/g, ' ').trim();
 }

@@ -5,8 +5,8 @@ import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from '
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { assertScreen, checkerPath, headlessScreens, openPage as openPageOf, playAndCompare,
-    root, settled, startBrowser, typed } from './browser.mjs';
+import { accessibleText, assertScreen, checkerPath, headlessScreens, openPage as openPageOf,
+    playAndCompare, pressKey, root, settled, startBrowser, typed } from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
 let chromium;
@@ -78,6 +78,51 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
     assert.equal(state.ending, 'break');
     assert.equal(await page.$eval('#status', e => e.textContent),
         'You broke off at the prompt (Ctrl+C).');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('by the keyboard and the screen\'s words alone: the live region says each screen, the canvas says what it shows', async () => {
+    const { page, errors } = await openPage();
+    const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
+    const keys = [...typed('tutorial'), 'Enter', 's', ...path, 'x'];
+    const expected = headlessScreens(sampleMazes, keys);
+    const said = i => expected.words[i].join(' ').replace(/\s+/g, ' ').trim();
+    let state = await settled(page, 0);
+    for (let i = 0; i < keys.length; ++i) {
+        assert.equal(await accessibleText(page, '#words'), said(i), `the words before key ${i + 1}`);
+        await pressKey(page, keys[i]);
+        state = await settled(page, state.waits);
+        if (keys[i] === 'Enter') {
+            // The canvas's text alternative is what the view shows, the description.
+            assert.equal(await accessibleText(page, '#screen'), said(i + 1));
+        }
+    }
+    assert.equal(state.ended, 0);
+    assert.match(await accessibleText(page, '#words'), /^You have found the exit\./);
+
+    // No key is trapped: Shift+Tab, which the game leaves to the browser, takes the focus back
+    // through the page's controls, each of them named, and round to the game, which takes
+    // keys again.
+    await page.click('#play-again');
+    state = await settled(page, state.waits);
+    const focusedId = () => page.evaluate(() => document.activeElement.id);
+    const named = [];
+    for (let i = 0; i < 12 && (i === 0 || await focusedId() !== 'stage'); ++i) {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        const id = await focusedId();
+        if (id && id !== 'stage') {
+            assert.notEqual(await accessibleText(page, '#' + id), '', `#${id} has no name`);
+            named.push(id);
+        }
+    }
+    assert.ok(named.includes('full-screen'), `Shift+Tab reached only ${named}`);
+    assert.equal(await focusedId(), 'stage');
+    await pressKey(page, 't');
+    state = await settled(page, state.waits);
+    assert.equal(await accessibleText(page, '#words'), 't');
     assert.deepEqual(errors, []);
     await page.close();
 });

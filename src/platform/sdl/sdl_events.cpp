@@ -29,6 +29,9 @@ void SdlPlatform::queueEvents(std::vector<PlatformEvent> events) {
 std::optional<PlatformEvent> SdlPlatform::takeKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     const std::uint16_t modifiers = key.keysym.mod;
+    if (takeSpeechKey(code, modifiers)) {
+        return std::nullopt;
+    }
     if (const WindowKey own = sdlWindowKey(code, modifiers); own != WindowKey::Game) {
         if (key.repeat == 0 && window_ != nullptr) {
             takeWindowKey(own);

@@ -60,6 +60,8 @@ std::vector<PlatformEvent> sdlTextEvents(std::string_view text) {
     for (const Utf8Read& read : readUtf8Text(text)) {
         if (read.hasCode() && read.code() != 0) {
             events.push_back(PlatformEvent::character(read.code()));
+        } else if (read.kind == Utf8Read::Kind::BeyondCodes) {
+            events.push_back(PlatformEvent::uncodableCharacter());
         }
     }
     return events;

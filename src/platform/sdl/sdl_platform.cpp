@@ -79,8 +79,10 @@ bool SdlPlatform::openDisplay() {
     if (window_ != nullptr) {
         return true;
     }
-    // Before the hush: a warning about the settings or QUARLOW_PRESENT is the game's own.
+    // Before the hush: a warning about the settings or QUARLOW_PRESENT, or that speech cannot
+    // be had, is the game's own.
     loadRememberedWindow();
+    startSpeech();
     const PresentFacts facts = presentFacts(presentSetting_);
     LibraryNoiseHush hush;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -120,6 +122,7 @@ bool SdlPlatform::openDisplay() {
 
 void SdlPlatform::present(const Frame& frame) {
     presenter_.present(frame.pixels);
+    speak(frame);
 }
 
 void SdlPlatform::bell() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/sdl/present_path.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/speech.h"
 #include "platform/sdl/window_bell.h"
 #include "platform/sdl/window_presenter.h"
 #include "seam/platform.h"
@@ -40,6 +42,9 @@ public:
     std::string unavailableReason() const;
     // Opens the window full screen whatever it was left as.
     void setFullScreenAtStart(bool fullScreen) { fullScreenAtStart_ = fullScreen; }
+    // Speaks the screen's words through the speech service (see window_speech.cpp). Set
+    // before the display opens.
+    void speakWords(bool speak) { speakAsked_ = speak; }
     // Forces the present path (a setting); otherwise QUARLOW_PRESENT or the machine decides.
     void forcePresentPath(PresentPath path) { presentSetting_ = path; }
 
@@ -69,6 +74,12 @@ private:
     void enterRememberedFullScreen();
     void rememberWindow();
     void takeWindowKey(WindowKey key);
+    // Speech, where it was asked for: connected as the display opens (or one line on why it
+    // cannot be), each frame's new words said, a key-down cuts off what is being said, and
+    // the repeat key (which it takes) says the screen again.
+    void startSpeech();
+    void speak(const Frame& frame);
+    bool takeSpeechKey(SDL_Keycode code, std::uint16_t modifiers);
     // Shows "title - notice" in the title bar for two seconds.
     void showInTitle(const std::string& notice);
     // Milliseconds until the title is to be itself again, 0 when it is (it is put back here
@@ -86,6 +97,9 @@ private:
     WindowSettings settings_;
     Gamepads gamepads_;
     bool gamepadsStarted_ = false;
+    bool speakAsked_ = false;
+    std::unique_ptr<Speech> speech_;
+    std::string screenWords_;  // what the screen last shown says as a whole
     std::optional<Uint64> titleBackAt_;
 };
 

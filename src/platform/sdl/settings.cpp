@@ -69,7 +69,13 @@ struct Setting {
     std::optional<std::string> (*write)(const WindowSettings& settings);
 };
 
-const std::array<Setting, 4> settingsKnown = {{
+// A yes or no: what is wrong with the value, "" when it is one of them.
+std::string takeYesNo(std::string_view value, bool& flag) {
+    flag = value == "yes";
+    return std::string(value == "yes" || value == "no" ? "" : "is neither yes nor no");
+}
+
+const std::array<Setting, 5> settingsKnown = {{
     {"size",
      [](std::string_view value, WindowSettings& settings) {
          std::pair<int, int> size;
@@ -100,8 +106,7 @@ const std::array<Setting, 4> settingsKnown = {{
      }},
     {"fullscreen",
      [](std::string_view value, WindowSettings& settings) {
-         settings.fullScreen = value == "yes";
-         return std::string(value == "yes" || value == "no" ? "" : "is neither yes nor no");
+         return takeYesNo(value, settings.fullScreen);
      },
      [](const WindowSettings& settings) -> std::optional<std::string> {
          return settings.fullScreen ? "yes" : "no";
@@ -114,6 +119,17 @@ const std::array<Setting, 4> settingsKnown = {{
      },
      [](const WindowSettings& settings) -> std::optional<std::string> {
          return settings.scaling == PictureScaling::Integer ? "integer" : "4:3";
+     }},
+    // Only the player writes it: a file without it stays without it.
+    {"speak",
+     [](std::string_view value, WindowSettings& settings) {
+         return takeYesNo(value, settings.speak);
+     },
+     [](const WindowSettings& settings) -> std::optional<std::string> {
+         if (!settings.speak) {
+             return std::nullopt;
+         }
+         return "yes";
      }},
 }};
 

@@ -13,7 +13,7 @@ enum class PictureScaling {
 };
 
 // How the player left the window: its size and position while not full screen, whether it
-// was full screen, and the picture's scaling.
+// was full screen, the picture's scaling, and whether it speaks.
 struct WindowSettings {
     int width = 960;
     int height = 720;
@@ -23,6 +23,7 @@ struct WindowSettings {
     std::optional<int> y;
     bool fullScreen = false;
     PictureScaling scaling = PictureScaling::Aspect;
+    bool speak = false;  // the screen's words spoken, as --speak asks
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
@@ -33,7 +34,7 @@ struct SettingsReading {
     std::string damage;
 };
 
-// Lines "name=value": size=WIDTHxHEIGHT, position=X,Y, fullscreen=yes|no,
+// Lines "name=value": size=WIDTHxHEIGHT, position=X,Y, fullscreen=yes|no, speak=yes|no,
 // scaling=4:3|integer. Blank lines and lines starting with # are skipped, and so are names
 // it does not know (a later version's settings); a line without "=", or a value its name does
 // not allow, is damage.

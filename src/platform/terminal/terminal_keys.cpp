@@ -83,13 +83,20 @@ TerminalInput typed(std::size_t length, std::optional<KeyEntry> entry) {
 }
 
 // The character code of a typed Unicode code point: U+0001..U+00FF are the codes 1..255 (as in
-// the window), 127 is the terminal's Backspace; others have no code.
+// the window), 127 is the terminal's Backspace; a character beyond them is the uncodable entry,
+// to be refused where it is taken. The private use area is the keyboard protocol's own keys
+// (modifiers, media keys), which type nothing.
 std::optional<KeyEntry> characterOf(int codePoint) {
     if (codePoint == 127) {
         return KeyEntry::character(8);
     }
     if (codePoint >= 1 && codePoint <= 255) {
         return KeyEntry::character(static_cast<std::uint8_t>(codePoint));
+    }
+    const bool privateUse = codePoint >= 0xE000 && codePoint <= 0xF8FF;
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint > 255 && codePoint <= 0x10FFFF && !privateUse && !surrogate) {
+        return KeyEntry::extended(scan::uncodable);
     }
     return std::nullopt;
 }

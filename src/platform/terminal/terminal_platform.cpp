@@ -60,6 +60,13 @@ bool TerminalPlatform::openDisplay() {
     if (open_) {
         return true;
     }
+    if (describe_) {
+        // Raw mode for the keys, and nothing written but the words.
+        setTerminalRestore("");
+        setTerminalSetup("");
+        open_ = beginTerminalSession(inputFd_, output_, "");
+        return open_;
+    }
     setTerminalRestore(leaveScreen);
     if (!beginTerminalSession(inputFd_, output_, enterScreen)) {
         return false;
@@ -141,6 +148,10 @@ void TerminalPlatform::measure() {
 }
 
 void TerminalPlatform::present(const Frame& frame) {
+    if (describe_) {
+        writeWords(frame.words);
+        return;
+    }
     pixels_.assign(frame.pixels.begin(), frame.pixels.end());
     text_ = frame.text;
     draw(false);
@@ -361,8 +372,19 @@ void TerminalPlatform::pause(int milliseconds) {
     }
 }
 
+// The last screen's words are the ending's own message, which stands on the terminal once it
+// is given back (writeError): in words they would come twice.
 void TerminalPlatform::closeDisplay(const Frame&) {
     giveTerminalBack();
+}
+
+// Each line as it comes, below the one before: raw mode makes no carriage return of a line end.
+void TerminalPlatform::writeWords(std::string_view words) {
+    std::string lines;
+    for (char c : words) {
+        lines += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
+    }
+    writeTerminal(lines);
 }
 
 void TerminalPlatform::giveTerminalBack() {
@@ -385,7 +407,7 @@ void TerminalPlatform::writeError(std::string_view text) {
     }
 }
 
-Platform* openTerminalPlatform() {
+TerminalPlatform* openTerminalPlatform() {
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         return nullptr;
     }

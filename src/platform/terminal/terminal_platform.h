@@ -52,6 +52,12 @@ public:
     // The message of a failing ending stands on the terminal once it is given back.
     bool holdsFailingEndings() const override { return false; }
 
+    // In place of the picture, the screen's words as plain lines, each written once and
+    // nothing else: no screen of its own, no queries, no cursor moves, no redraws, so that a
+    // screen reader or a braille display reads each line as it comes. Set before the display
+    // opens.
+    void describeInWords(bool describe) { describe_ = describe; }
+
     Picture picture() const { return picture_; }
     bool keyboardProtocol() const { return answers_.keyboardProtocol; }
 
@@ -59,6 +65,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void askTerminal();
+    void writeWords(std::string_view words);
     std::optional<CellKind> cellKind() const;
     void measure();
     void draw(bool everything);
@@ -73,6 +80,7 @@ private:
     int output_;
     int error_;
     bool open_ = false;
+    bool describe_ = false;
     bool inputClosed_ = false;
     TerminalAnswers answers_;
     Picture picture_ = Picture::Braille;
@@ -95,6 +103,6 @@ private:
 
 // The terminal back end on standard input and output, when both are a terminal; nullptr
 // otherwise. It lives for the rest of the process.
-Platform* openTerminalPlatform();
+TerminalPlatform* openTerminalPlatform();
 
 }  // namespace quarlow

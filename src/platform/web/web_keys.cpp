@@ -118,7 +118,7 @@ WebKeyAction webKeyAction(const WebKey& key) {
         return {PlatformEvent::character(typed)};
     }
     if (!text.empty()) {
-        return {PlatformEvent::keyDown(std::nullopt)};  // a character without a code
+        return {PlatformEvent::uncodableCharacter()};  // a character without a code
     }
     for (const NamedKey& named : namedKeys) {
         if (key.key == named.name) {

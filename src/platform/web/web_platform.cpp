@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <string_view>
+
 #include "seam/screen_format.h"
 
 // The page's side (page.js) is Module.quarlowPage; these calls are all that cross over. Their
@@ -14,6 +16,9 @@ EM_JS(void, webOpenDisplay, (const std::uint32_t* palette),
 
 EM_JS(void, webPutScreen, (const std::uint8_t* pixels, int count),
       { Module.quarlowPage.putScreen(HEAPU8.subarray(pixels, pixels + count)); });
+
+EM_JS(void, webSayWords, (const char* said, int saidLength, const char* screen, int screenLength),
+      { Module.quarlowPage.words(UTF8ToString(said, saidLength), UTF8ToString(screen, screenLength)); });
 
 EM_JS(void, webBell, (), { Module.quarlowPage.bell(); });
 
@@ -54,6 +59,11 @@ namespace quarlow {
 namespace {
 
 EM_BOOL keyDownCallback(int, const EmscriptenKeyboardEvent* event, void* platform) {
+    // Shift+Tab is the browser's, to move the focus back through the page's controls, so that
+    // the game, which takes every other key wherever the focus is, traps none.
+    if (event->shiftKey && std::string_view(event->key) == "Tab") {
+        return EM_FALSE;
+    }
     return static_cast<WebPlatform*>(platform)->takeKeyDown(
         {event->key, event->code, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0},
         event->repeat != 0);
@@ -92,6 +102,8 @@ bool WebPlatform::openDisplay() {
 
 void WebPlatform::present(const Frame& frame) {
     webPutScreen(frame.pixels.data(), static_cast<int>(frame.pixels.size()));
+    webSayWords(frame.words.data(), static_cast<int>(frame.words.size()), frame.screenWords.data(),
+                static_cast<int>(frame.screenWords.size()));
 }
 
 std::optional<PlatformEvent> WebPlatform::pollEvent(std::size_t) {

@@ -147,8 +147,8 @@ int main(int argc, char* argv[]) {
     if (line.verify) {
         return playBack(line, nullptr);
     }
-    const quarlow::ChosenPlatform chosen =
-        quarlow::choosePlatform(backEndOf(line.display), line.fullScreen);
+    const quarlow::ChosenPlatform chosen = quarlow::choosePlatform(
+        backEndOf(line.display), {line.fullScreen, line.speak, line.describe});
     if (chosen.platform == nullptr) {
         std::fputs((chosen.refusal + "\n").c_str(), stderr);
         return 1;

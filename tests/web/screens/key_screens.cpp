@@ -1,10 +1,12 @@
 // quarlow-key-screens MAZE_FOLDER KEY...
 // Plays the game headless on the .qrl files of MAZE_FOLDER and prints, for each wait for a key,
 // the screen shown then as one line "screen HEX", a hex digit per pixel (its colour number),
-// and presses the next KEY. A KEY is one character, a key named as the browser names it
+// then the words the screen says anew, a line "words TEXT" for each of their lines, and
+// presses the next KEY. A KEY is one character, a key named as the browser names it
 // (Enter, Backspace, Tab, Escape, ArrowLeft, ArrowRight, Home, End, Insert, Delete, F1), or
 // Control+X for Ctrl with the letter X. The last line is "ended STATUS HEX" with the screen as
-// the program ended, or "waiting" when the game waits for a key after the last one.
+// the program ended (and the words of its final screen), or "waiting" when the game waits for
+// a key after the last one.
 
 #include <cctype>
 #include <cstdio>
@@ -96,8 +98,17 @@ int main(int argc, char** argv) {
         }
     }
     std::size_t next = 0;
+    std::size_t said = 0;
+    const auto printWords = [&](const std::string& words) {
+        for (std::size_t end = words.find('\n', said); end != std::string::npos;
+             end = words.find('\n', said)) {
+            std::printf("words %s\n", words.substr(said, end - said).c_str());
+            said = end + 1;
+        }
+    };
     game.platform.onWait = [&](quarlow::HeadlessPlatform& platform) {
         std::printf("screen %s\n", hexOf(platform.shown).c_str());
+        printWords(platform.said);
         if (next < keys.size()) {
             platform.press(keys[next++]);
         }
@@ -107,6 +118,7 @@ int main(int argc, char** argv) {
         std::printf("waiting\n");
     } else {
         std::printf("ended %d %s\n", status, hexOf(quarlow::screenPixels()).c_str());
+        printWords(game.platform.said);
     }
     return 0;
 }

@@ -51,12 +51,12 @@ TEST(WebKeys, EventOfEachKeyDown) {
         {{"x", "KeyX", false, true}, PlatformEvent::extended(scan::altLetter('x'))},
         {{"x", "KeyX", true, true}, PlatformEvent::extended(scan::altLetter('x'))},
         {{"å", "KeyA", false, true}, PlatformEvent::character(0xE5)},  // Alt types it
-        {{"≈", "KeyX", false, true}, PlatformEvent::keyDown(std::nullopt)},
+        {{"≈", "KeyX", false, true}, PlatformEvent::uncodableCharacter()},
         // Keys that type nothing still count as key-downs.
         {{"Shift", "ShiftLeft"}, PlatformEvent::keyDown(std::nullopt)},
-        {{"€", "Digit4"}, PlatformEvent::keyDown(std::nullopt)},
+        {{"€", "Digit4"}, PlatformEvent::uncodableCharacter()},
         {{"Dead", "BracketLeft"}, PlatformEvent::keyDown(std::nullopt)},
-        {{"€", "KeyE", true, true}, PlatformEvent::keyDown(std::nullopt)},
+        {{"€", "KeyE", true, true}, PlatformEvent::uncodableCharacter()},
         {{"F13", "F13"}, PlatformEvent::keyDown(std::nullopt)},
     };
     for (const auto& c : cases) {

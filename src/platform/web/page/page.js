@@ -13,6 +13,7 @@
     const statusLine = document.getElementById('status');
     const playAgain = document.getElementById('play-again');
     const typeField = document.getElementById('type-field');
+    const wordsRegion = document.getElementById('words');
     const context = canvas.getContext('2d', { alpha: false });
     const picture = context.createImageData(width, height);
     const picturePixels = new Uint32Array(picture.data.buffer);
@@ -57,6 +58,7 @@
     // the text over once it is typed). Listening first, before the game, the page keeps
     // these from it.
     window.addEventListener('keydown', event => {
+        state.lastKeyTime = performance.now();
         const target = event.target;
         if (target === typeField) {
             if (event.isComposing || event.keyCode === 229) {
@@ -68,7 +70,6 @@
         }
     }, true);
     window.addEventListener('keydown', event => {
-        state.lastKeyTime = performance.now();
         // The game keeps from the browser every key it takes.
         if (event.defaultPrevented) {
             state.keysThisRun += 1;
@@ -126,10 +127,14 @@
 
     window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime };
 
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(() => {
-            // Not kept for offline use (a private window, say): the page plays all the same.
-        });
+    // Kept for offline use once the prompt is up, so that the worker's copying of the files
+    // never slows the start.
+    function keepOffline() {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch(() => {
+                // Not kept (a private window, say): the page plays all the same.
+            });
+        }
     }
 
     function toggleFullScreen() {
@@ -179,9 +184,23 @@
                 state.frames += 1;
                 state.lastFrameTime = performance.now();
             },
+            // The screen's words: what it says anew goes to the live region, each time as a
+            // new line so that words said twice running are announced twice; what it says as
+            // a whole is the canvas's text alternative.
+            words(said, screen) {
+                if (said) {
+                    const line = document.createElement('p');
+                    line.textContent = said;
+                    wordsRegion.replaceChildren(line);
+                }
+                canvas.setAttribute('aria-label', screen || 'The screen is blank');
+            },
             waiting() {
                 state.waits += 1;
-                state.firstWaitTime = state.firstWaitTime ?? performance.now();
+                if (state.firstWaitTime === null) {
+                    state.firstWaitTime = performance.now();
+                    keepOffline();
+                }
                 state.waiting = true;
                 // Not from inside the game's call: the next key once the game sleeps.
                 setTimeout(typeNext);
