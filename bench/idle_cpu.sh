@@ -4,6 +4,8 @@
 # Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR [SECONDS]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
+# The game's window by its whole title (the first line of --version), dots taken literally.
+title_pattern="^$("$build/quarlow" --version | sed -n '1s/\./\\./g; 1p')\$"
 source="$(cd "$2" && pwd)"
 seconds="${3:-10}"
 work="$(mktemp -d)"
@@ -27,7 +29,7 @@ export DISPLAY
 game=$!
 window=""
 for _ in $(seq 100); do
-    window="$(xdotool search --name '^Quarlow v0.20b$' 2>/dev/null | head -n1 || true)"
+    window="$(xdotool search --name "$title_pattern" 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
 done

@@ -26,7 +26,8 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display
 xvfb=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"
-title="Quarlow v0.20b"
+# The game's window by its title, the first line of --version.
+title="$("$build/quarlow" --version | sed -n 1p)"
 measure="$build/bench/window_turns"
 QUARLOW_DEBUG=1 "$measure" start-up "$title" "$build/quarlow" 2>&1 >/dev/null |
     grep "present path" || true

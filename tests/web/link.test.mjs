@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
-import { checkerPath, openPage, playAndCompare, root, settled, startBrowser, typed }
+import { checkerPath, openPage, playAndCompare, pressKey, root, settled, startBrowser, typed }
     from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
@@ -40,6 +40,12 @@ async function shareLink(name, bytes) {
     await page.click(`button[aria-label="Share ${name}"]`);
     await page.waitForFunction(() => document.getElementById('share-link').value !== '');
     const link = await page.$eval('#share-link', field => field.value);
+    // The link's field keeps its keys from the game: Ctrl+C copies there, it breaks nothing.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'share-link');
+    await pressKey(page, 'Control+c');
+    await pressKey(page, 'Escape');
+    assert.deepEqual(await page.evaluate(() => [window.quarlowState.ended,
+        window.quarlowState.keysThisRun, document.activeElement.id]), [null, 0, '']);
     await page.close();
     return link;
 }

@@ -52,11 +52,12 @@
         statusLine.textContent = text;
     }
 
-    // Keys from the page's keyboard that are not the game's: Enter and Space on a button or
-    // field of the page that has the focus (a screen reader's or a keyboard's way to press it),
-    // and what an input method sends to the typing field while it composes (the field hands
-    // the text over once it is typed). Listening first, before the game, the page keeps
-    // these from it.
+    // Keys from the page's keyboard that are not the game's: every key in a field of the
+    // page's own (the share link's: Ctrl+C there copies, it does not break; Escape leaves the
+    // field), Enter and Space on a button of the page that has the focus (a screen reader's or
+    // a keyboard's way to press it), and what an input method sends to the typing field while
+    // it composes (the field hands the text over once it is typed). Listening first, before
+    // the game, the page keeps these from it; the browser still acts on them.
     window.addEventListener('keydown', event => {
         state.lastKeyTime = performance.now();
         const target = event.target;
@@ -64,7 +65,12 @@
             if (event.isComposing || event.keyCode === 229) {
                 event.stopImmediatePropagation();
             }
-        } else if (target instanceof HTMLElement && target.closest('button, input, label') &&
+        } else if (target instanceof HTMLInputElement) {
+            event.stopImmediatePropagation();
+            if (event.key === 'Escape') {
+                target.blur();
+            }
+        } else if (target instanceof HTMLElement && target.closest('button, label') &&
             (event.key === 'Enter' || event.key === ' ')) {
             event.stopImmediatePropagation();
         }
