@@ -61,11 +61,8 @@ int RobustGame::runInChild(const std::function<void()>& beforeGame, long* peakKi
 }
 
 std::string farewellOf(const HeadlessPlatform& platform) {
-    std::string text = platform.errorText;
-    if (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
+    const std::string& text = platform.errorText;
+    return text.substr(0, text.find('\n'));
 }
 
 std::string mazeOf(std::initializer_list<std::string_view> records) {

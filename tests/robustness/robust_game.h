@@ -32,7 +32,8 @@ public:
                    std::string* farewell = nullptr);
 };
 
-// The message the game left on standard error, without its line end.
+// The ending's message the game left on standard error: its first line, without the line
+// end (a line naming the maze file tried may follow it).
 std::string farewellOf(const HeadlessPlatform& platform);
 
 // A maze of `records` (each a record line) behind the header, lines ended by CR LF.

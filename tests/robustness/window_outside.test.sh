@@ -37,15 +37,16 @@ for debug in 0 1; do
     fi
 done
 
-# A window game that ends on a name that is no maze says only that (once a key has taken the
-# message off the window).
+# A window game that ends on a name that is no maze says only that, and the file it tried
+# (once a key has taken the message off the window).
 start_game "$play"
 xdo windowfocus --sync "$window" || true
 xdo type --delay 30 "nothing"
 xdo key Return
 press_until_end x
 [ "$game_status" = 1 ] || fail "a missing maze ended the game with status $game_status"
-[ "$(cat "$work/stderr")" = "Maze not found. Quitting..." ] ||
+[ "$(cat "$work/stderr")" = "Maze not found. Quitting...
+quarlow: ./MAZES/nothing.qrl: no such file; the mazes there: tutorial (quarlow --list)" ] ||
     fail "standard error holds more than the game's own message"
 
 # Drivers that show nothing, asked for by name.
