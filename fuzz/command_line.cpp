@@ -38,19 +38,35 @@ constexpr option plainOptions[] = {
     {"terminal", no_argument, nullptr, 't'},   {nullptr, 0, nullptr, 0},
 };
 
-// Whether getopt_long finds a mistake in `arguments`.
-bool getoptFindsAMistake(std::vector<std::string> arguments, const char* shortOptions,
-                         const option* longOptions) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
+// Arguments as a program's main gets them, pointing into texts of their own (each call that
+// reads options may reorder them).
+class Argv {
+public:
+    explicit Argv(const std::vector<std::string>& arguments) : texts_(arguments) {
+        for (std::string& text : texts_) {
+            pointers_.push_back(text.data());
+        }
+        pointers_.push_back(nullptr);
     }
-    argv.push_back(nullptr);
+    Argv(const Argv&) = delete;
+    Argv& operator=(const Argv&) = delete;
+    int count() const { return static_cast<int>(texts_.size()); }
+    char** values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
+// Whether getopt_long finds a mistake in `arguments`.
+bool getoptFindsAMistake(const std::vector<std::string>& arguments, const char* shortOptions,
+                         const option* longOptions) {
+    Argv argv(arguments);
     opterr = 0;
     optind = 0;
     int option = 0;
-    while ((option = getopt_long(static_cast<int>(arguments.size()), argv.data(), shortOptions,
-                                 longOptions, nullptr)) != -1) {
+    while ((option = getopt_long(argv.count(), argv.values(), shortOptions, longOptions,
+                                 nullptr)) != -1) {
         if (option == '?' || option == ':') {
             return true;
         }
@@ -58,15 +74,10 @@ bool getoptFindsAMistake(std::vector<std::string> arguments, const char* shortOp
     return false;
 }
 
-std::string mistakeIn(std::vector<std::string> arguments, const char* shortOptions,
+std::string mistakeIn(const std::vector<std::string>& arguments, const char* shortOptions,
                       const option* longOptions) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    return quarlow::optionMistake(static_cast<int>(arguments.size()), argv.data(), shortOptions,
-                                  longOptions);
+    Argv argv(arguments);
+    return quarlow::optionMistake(argv.count(), argv.values(), shortOptions, longOptions);
 }
 
 }  // namespace
@@ -84,14 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     arguments.push_back(current);
 
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copy) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const quarlow::CommandLine line =
-        quarlow::parseCommandLine(static_cast<int>(copy.size()), argv.data());
+    Argv argv(arguments);
+    const quarlow::CommandLine line = quarlow::parseCommandLine(argv.count(), argv.values());
     if ((line.action == quarlow::CommandLine::Action::Error) == line.error.empty()) {
         wrong("an error without a message, or a message without an error");
     }

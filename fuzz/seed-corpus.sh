@@ -9,6 +9,16 @@ out="$1"
 mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input" \
     "$out/maze_check" "$out/maze_map" "$out/settings_file" "$out/user_dirs" "$out/command_line"
 
+# Writes each text after TARGET, its backslash escapes read, as a seed: OUT/TARGET/1, 2 ...
+write_seeds() {
+    local target="$1" n=0 text
+    shift
+    for text in "$@"; do
+        n=$((n + 1))
+        printf '%b' "$text" >"$out/$target/$n"
+    done
+}
+
 # Two bytes, little-endian, as backslash escapes.
 length_prefix() {
     printf '\\%03o\\%03o' $(($1 % 256)) $(($1 / 256))
@@ -66,11 +76,7 @@ terminal_inputs=(
     '\004\033[97;2u\033[57441u\033[13u\033[97::1;1:3u\303\251\342\202\254'
     '\005\033[?62;tut\033_Gi=31;\007orial\033P1q#0!99?\033\\x'
 )
-n=0
-for input in "${terminal_inputs[@]}"; do
-    n=$((n + 1))
-    printf '%b' "$input" >"$out/terminal_input/$n"
-done
+write_seeds terminal_input "${terminal_inputs[@]}"
 
 # The settings file: nine bytes that choose the settings written, then the file as it was.
 settings_files=(
@@ -79,11 +85,7 @@ settings_files=(
     '\001\001\001\001\001\001\001\001\000'
     '\002\000\002\000\002\000\002\000\006size=1x1\nsize=2x2\nposition=1,2\n# end'
 )
-n=0
-for text in "${settings_files[@]}"; do
-    n=$((n + 1))
-    printf '%b' "$text" >"$out/settings_file/$n"
-done
+write_seeds settings_file "${settings_files[@]}"
 
 # user-dirs.dirs as desktops write it, and the near misses.
 # shellcheck disable=SC2016 # ($HOME is the file's own text, not this script's)
@@ -93,11 +95,7 @@ user_dirs=(
     'XDG_PICTURES_DIR="$HOMEX/Bilder"\nXDG_PICTURES_DIR="$HOME"\n'
     'XDG_PICTURES_DIR=$HOME/unquoted\nXDG_PICTURES_DIR="relative"\n'
 )
-n=0
-for text in "${user_dirs[@]}"; do
-    n=$((n + 1))
-    printf '%b' "$text" >"$out/user_dirs/$n"
-done
+write_seeds user_dirs "${user_dirs[@]}"
 
 # Command lines, arguments separated by NUL bytes.
 command_lines=(
@@ -108,8 +106,4 @@ command_lines=(
     '-hx\000--\000--help'
     '--s\00003\000--fo=yes\000-o'
 )
-n=0
-for text in "${command_lines[@]}"; do
-    n=$((n + 1))
-    printf '%b' "$text" >"$out/command_line/$n"
-done
+write_seeds command_line "${command_lines[@]}"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real game in its window under a virtual X server: the title, the credit line and the
-# prompt; a typed reply behind the prompt, edited with the line editor's keys; the picture at
-# 4:3 in resized windows with black bars, also after full screen and back; the full-screen
-# keys kept from the game; and the
-# ways out through the window (closing it, SIGTERM, SIGINT: exit status 0; a file that is no
-# maze: exit status 1, once a key has taken its message away).
+# prompt; a typed reply behind the prompt (the line editor's keys are tests/scenarios'); the
+# picture at 4:3 in resized windows with black bars, also after full screen and back; the
+# full-screen keys kept from the game; and the ways out through the window (closing it,
+# SIGTERM, SIGINT: exit status 0; a file that is no maze: exit status 1, once a key has taken
+# its message away).
 set -euo pipefail
 . "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 
@@ -63,23 +63,13 @@ for size in "1200 600" "600 900" "1001 751" "960 720"; do
     fi
 done
 
-# The editing keys without a character reach the line editor: Home and Delete take the first
-# letter away, End goes back behind the text, and a letter typed in insert mode two places
-# before the end goes in between.
-xdo key Home Delete End
-until_screen prompt_shows "uarlow" || fail "Home, Delete and End do not edit the reply"
-xdo key Left Left Insert
-xdo type Q
-xdo key End
-until_screen prompt_shows "uarlQow" || fail "Left and Insert do not edit the reply"
-
 # Full screen and back without a window manager: the window gets its size back, the picture
 # fits it again, and the size kept for the next start is the window's.
 xdo windowsize "$window" 1200 400
 until_size 1200 400 || fail "the window did not take 1200 x 400"
 # (Without a window manager the window keeps its size on the screen throughout.)
 xdo key F11 F11
-until_screen prompt_shows "uarlQow" ||
+until_screen prompt_shows "Quarlow" ||
     fail "after full screen the screen is not shown at $(expected_picture 1200 400)"
 
 # Closing the window ends the game as Q does.

@@ -32,8 +32,8 @@ public:
                    std::string* farewell = nullptr);
 };
 
-// The ending's message the game left on standard error: its first line, without the line
-// end (a line naming the maze file tried may follow it).
+// The game's farewell on standard error: its first line, without its line end (where a maze
+// was not found, the file looked for and the names nearest it follow on a line of their own).
 std::string farewellOf(const HeadlessPlatform& platform);
 
 // A maze of `records` (each a record line) behind the header, lines ended by CR LF.

@@ -37,17 +37,18 @@ for debug in 0 1; do
     fi
 done
 
-# A window game that ends on a name that is no maze says only that, and the file it tried
-# (once a key has taken the message off the window).
+# A window game that ends on a name that is no maze says only that, and which file it looked
+# for (once a key has taken the message off the window): nothing of the libraries below.
 start_game "$play"
 xdo windowfocus --sync "$window" || true
 xdo type --delay 30 "nothing"
 xdo key Return
 press_until_end x
 [ "$game_status" = 1 ] || fail "a missing maze ended the game with status $game_status"
-[ "$(cat "$work/stderr")" = "Maze not found. Quitting...
-quarlow: ./MAZES/nothing.qrl: no such file; the mazes there: tutorial (quarlow --list)" ] ||
-    fail "standard error holds more than the game's own message"
+[ "$(sed -n 1p "$work/stderr")" = "Maze not found. Quitting..." ] ||
+    fail "standard error does not begin with the game's own message: $(cat "$work/stderr")"
+! sed 1d "$work/stderr" | grep -qv "^quarlow: ./MAZES/nothing.qrl: " ||
+    fail "standard error holds more than the game's own message: $(cat "$work/stderr")"
 
 # Drivers that show nothing, asked for by name.
 for driver in dummy offscreen OFFSCREEN x11,dummy; do

@@ -33,3 +33,12 @@ expect_outcome() {
         return 1
     fi
 }
+
+# keep_recording REPLAY FRONT_END: keeps a front end's recording of a scenario where the test
+# of replays across the front ends (across.test.sh) finds it, with the mazes it was played on.
+keep_recording() {
+    local kept="$QUARLOW_BUILD_DIR/scenario-recordings/$2"
+    mkdir -p "$kept/MAZES"
+    cp "$(dirname "$1")"/MAZES/*.qrl "$kept/MAZES/"
+    cp "$1" "$kept/"
+}

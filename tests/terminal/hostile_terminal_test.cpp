@@ -181,6 +181,39 @@ TEST(HostileTerminal, QuitSignalsTakeEffectWhileOutputIsBlocked) {
     }
 }
 
+// The quit signals take effect while a reply is being typed: from the keyboard, one key at a
+// time, and from the command line, where the game types the name itself. A name longer than
+// the prompt takes is refused before the game starts (it was typed for half a minute, a bell
+// for each character past 255, deaf to the signals).
+TEST(HostileTerminal, QuitSignalsEndTheGameWhileAReplyIsTyped) {
+    {
+        PtyGame game(80, 24, answerWith(plainAnswers), {},
+                     {"--terminal", std::string(131000, 'a')});
+        std::optional<int> ended = game.waitEnd(10s);
+        ASSERT_TRUE(ended) << "the game did not end";
+        EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 2) << "wait status " << *ended;
+        EXPECT_EQ(game.output().find("\x1b[?1049h"), std::string::npos) << "the game started";
+        EXPECT_EQ(game.output().find('\a'), std::string::npos) << "a bell rang";
+    }
+    const std::string longest(255, 'a');
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        {
+            PtyGame game(80, 24, answerWith(plainAnswers));
+            waitForPrompt(game);
+            for (int i = 0; i < 100; ++i) {
+                game.type("b");
+            }
+            ::kill(game.pid(), signal);
+            expectEndsWith(game, 0);
+        }
+        PtyGame game(80, 24, answerWith(plainAnswers), {}, {"--terminal", longest});
+        ASSERT_TRUE(game.waitFor("\x1b[c", 30s)) << "the game never asked the terminal";
+        ::kill(game.pid(), signal);
+        expectEndsWith(game, 0);
+    }
+}
+
 // A paste of 255 characters at the prompt (four spaces and a 251-character name) arrives
 // whole: the maze of that name is found and played.
 TEST(HostileTerminal, APasteOf255CharactersArrivesWhole) {

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-serve.mjs';
@@ -120,11 +121,26 @@ export function checkerPath(mazeFile) {
     return found[1].split('');
 }
 
-// A page in a context of its own: storage, caches and service workers of no other page.
-export async function openPage(browser, url) {
+// One browser for the tests of a file: started before them and closed after them; its
+// `browser`, `server` and `url` are there once the tests run.
+export function browserForTests(options) {
+    const chromium = {};
+    before(async () => {
+        Object.assign(chromium, await startBrowser(options));
+    });
+    after(async () => {
+        await chromium.close?.();
+    });
+    return chromium;
+}
+
+// A page in a context of its own (storage, caches and service workers of no other page),
+// made ready by `prepare` before it goes to `url`; `errors` collects the page's uncaught errors.
+export async function openPage(browser, url, prepare = async () => {}) {
     const page = await (await browser.createBrowserContext()).newPage();
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
+    await prepare(page);
     await page.goto(url);
     return { page, errors };
 }
@@ -158,6 +174,17 @@ export async function playAndCompare(page, mazeFolder, keys, press = key => pres
         await assertScreen(page, screen, `the screen after key ${i + 1} (${keys[i]})`);
     }
     assert.equal(state.ended, expected.ending ? expected.ending.status : null);
+    return state;
+}
+
+// Presses `keys` one at a time, each once the game waits for it, and gives the page's state at
+// the end. What the screens show on the way is tests/scenarios' to compare (scenarios.test.mjs).
+export async function playKeys(page, keys) {
+    let state = await settled(page, 0);
+    for (const key of keys) {
+        await pressKey(page, key);
+        state = await settled(page, state.waits);
+    }
     return state;
 }
 

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { serve } from '../../scripts/web-serve.mjs';
-import { checkerPath, playAndCompare, pressKey, root, settled, startBrowser, typed }
+import { checkerPath, openPage, playAndCompare, pressKey, root, settled, startBrowser, typed }
     from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
@@ -36,10 +36,8 @@ after(async () => {
 });
 
 test('in another site\'s frame: keys after a click, none to the page around, none left down', async () => {
-    const page = await (await chromium.browser.createBrowserContext()).newPage();
-    const errors = [];
-    page.on('pageerror', error => errors.push(error.message));
-    await page.goto(`http://127.0.0.1:${outer.address().port}/`);
+    const { page, errors } = await openPage(chromium.browser,
+        `http://127.0.0.1:${outer.address().port}/`);
     const frame = await page.waitForFrame(candidate => candidate.url() === chromium.url);
     await settled(frame, 0);
     const coverShown = () => frame.$eval('#cover', cover => !cover.hidden);

@@ -3,34 +3,30 @@
 // the canvas equal to the headless game's screen after every press.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { checkerPath, playAndCompare, root, settled, startBrowser } from './browser.mjs';
+import { test } from 'node:test';
+import { browserForTests, checkerPath, openPage, playAndCompare, root, settled }
+    from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
-let chromium;
-
-before(async () => {
-    chromium = await startBrowser();
-});
-after(async () => {
-    await chromium?.close();
-});
+const chromium = browserForTests();
 
 // Button numbers of the standard layout.
 const buttons = { a: 0, b: 1, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
+// The browser shows a pad only once one of its buttons is pressed: the stand-in's pad comes
+// after the page has loaded, with the event that says so.
 async function openWithPad() {
-    const page = await (await chromium.browser.createBrowserContext()).newPage();
-    const errors = [];
-    page.on('pageerror', error => errors.push(error.message));
-    await page.evaluateOnNewDocument(() => {
-        const pad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
+    const opened = await openPage(chromium.browser, chromium.url,
+        page => page.evaluateOnNewDocument(() => {
+            navigator.getGamepads = () => [window.standInPad ?? null, null, null, null];
+        }));
+    await settled(opened.page, 0);
+    await opened.page.evaluate(() => {
+        window.standInPad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard',
             axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false })) };
-        window.standInPad = pad;
-        navigator.getGamepads = () => [pad, null, null, null];
+        window.dispatchEvent(new Event('gamepadconnected'));
     });
-    await page.goto(chromium.url);
-    return { page, errors };
+    return opened;
 }
 
 // Sets the pad as `change` says, lets the page look at it, then lets go.

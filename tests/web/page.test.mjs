@@ -1,22 +1,18 @@
-// Plays the built page in headless Chromium. After every key the canvas must equal, pixel for
-// pixel, the screen that the headless game shows for the same keys and mazes.
+// Plays the built page in headless Chromium: what only the page has (its ending lines, Play
+// again, the keys it keeps from the browser, the words it says, the mazes put in). Where the
+// canvas is compared, it must equal, pixel for pixel, the screen that the headless game shows
+// for the same keys and mazes; the keyboard's scenarios are scenarios.test.mjs's.
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { accessibleText, assertScreen, checkerPath, headlessScreens, openPage as openPageOf,
-    playAndCompare, pressKey, root, settled, startBrowser, typed } from './browser.mjs';
+import { test } from 'node:test';
+import { accessibleText, assertScreen, browserForTests, checkerPath, headlessScreens,
+    openPage as openPageOf, playAndCompare, playKeys, pressKey, root, settled, typed }
+    from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
-let chromium;
-
-before(async () => {
-    chromium = await startBrowser();
-});
-after(async () => {
-    await chromium?.close();
-});
+const chromium = browserForTests();
 
 const openPage = () => openPageOf(chromium.browser, chromium.url);
 
@@ -24,7 +20,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
     const { page, errors } = await openPage();
     const path = checkerPath(join(sampleMazes, 'tutorial.qrl'));
     const keys = [...typed('tutorial'), 'Enter', ...path, 'x'];
-    const state = await playAndCompare(page, sampleMazes, keys);
+    const state = await playKeys(page, keys);
     assert.equal(state.ended, 0);
     assert.equal(state.ending, 'exit');
     assert.equal(await page.$eval('#status', e => e.textContent), 'You found the exit. Well done!');
@@ -46,7 +42,7 @@ test('the tutorial from the prompt to the win along the checker\'s path, then ag
 
 test('a maze that is not there keeps its message until a key, then ends with status 1', async () => {
     const { page, errors } = await openPage();
-    const state = await playAndCompare(page, sampleMazes, [...typed('nowhere'), 'Enter', 'x']);
+    const state = await playKeys(page, [...typed('nowhere'), 'Enter', 'x']);
     assert.equal(state.ended, 1);
     assert.equal(state.ending, 'maze-not-found');
     assert.equal(await page.$eval('#status', e => e.textContent),
@@ -68,7 +64,7 @@ test('the editing keys reach the game, and Ctrl+C at the prompt breaks', async (
             }
         });
     });
-    const state = await playAndCompare(page, sampleMazes, [...typed('cel'), 'Tab',
+    const state = await playKeys(page, [...typed('cel'), 'Tab',
         'ArrowLeft', 'Home', 'Delete', 'End', 'Insert', 'F1', 'Control+r', 'Control+g',
         'Backspace', 'Control+c', 'Enter']);
     assert.deepEqual(await page.evaluate(() => window.keysLeftToBrowser), []);

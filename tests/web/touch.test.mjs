@@ -5,30 +5,20 @@
 // or selects.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { assertScreen, checkerPath, headlessScreens, playAndCompare, root, settled,
-    startBrowser, typed } from './browser.mjs';
+import { test } from 'node:test';
+import { assertScreen, browserForTests, checkerPath, headlessScreens, openPage, playAndCompare,
+    root, settled, typed } from './browser.mjs';
 
 const sampleMazes = join(root, 'MAZES');
 const upright = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const lying = { ...upright, width: 844, height: 390, isLandscape: true };
 const editingKeys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'Insert',
     'Delete'];
-let chromium;
-
-before(async () => {
-    chromium = await startBrowser();
-});
-after(async () => {
-    await chromium?.close();
-});
+const chromium = browserForTests();
 
 async function openPhone(viewport) {
-    const page = await (await chromium.browser.createBrowserContext()).newPage();
-    const errors = [];
-    page.on('pageerror', error => errors.push(error.message));
-    await page.setViewport(viewport);
-    await page.goto(chromium.url);
+    const { page, errors } = await openPage(chromium.browser, chromium.url,
+        phone => phone.setViewport(viewport));
     await page.evaluate(() => {
         window.touchesLeftToBrowser = 0;
         window.addEventListener('touchstart', event => {

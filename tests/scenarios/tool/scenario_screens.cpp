@@ -1,10 +1,13 @@
-// quarlow-scenarios [--one-pixel-off NAME] TABLE OUT_DIR MAZE_DIR...
+// quarlow-scenarios [--one-pixel-off NAME] [--terminal COLUMNS ROWS] TABLE OUT_DIR MAZE_DIR...
 // Plays every scenario of TABLE (tests/scenarios/scenarios.txt) in the headless game on the
 // .qrl files of the MAZE_DIRs and writes, for each, into OUT_DIR:
 //   NAME.qrr      the run as the game records it, the script every front end's runner plays;
 //   NAME.screens  "wait N DIGEST" for the screen the headless game showed at each wait;
 //   NAME.pixels   the same screens, a line of 64000 hex digits (colour numbers) each;
 //   NAME.outcome  the outcome the table expects, as the replay's end line writes it;
+//   NAME.pane     with --terminal, the text of a braille terminal of that size showing each
+//                 of those screens (as its own pane text reads: a line a row, trailing
+//                 blanks dropped), each behind a line "@@ wait N";
 // and MAZES/ with the mazes, so that OUT_DIR is the folder to play them in. With
 // --one-pixel-off, one pixel of NAME's first screen is written changed, for the runners'
 // tests of themselves.
@@ -20,6 +23,7 @@
 #include "check/exploration.h"
 #include "console/attached_platform.h"
 #include "maze/maze_file.h"
+#include "platform/terminal/terminal_cells.h"
 #include "replay/digest.h"
 #include "replay/key_names.h"
 #include "replay/recording.h"
@@ -122,6 +126,43 @@ std::vector<Scenario> readTable(const fs::path& table, const std::vector<fs::pat
     return scenarios;
 }
 
+struct TerminalSize {
+    int columns = 0;
+    int rows = 0;
+};
+
+void appendUtf8(std::string& text, std::uint32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xc0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        text += static_cast<char>(0xe0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        text += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+// The pane of a braille terminal of `size` (cells of the terminal's default 8 x 16 pixels,
+// which a terminal that does not tell its cell size is taken to have) showing the screen.
+std::string paneOf(const std::vector<std::uint8_t>& pixels, const quarlow::TextCells& text,
+                   TerminalSize size) {
+    using quarlow::CellKind;
+    const auto layout = quarlow::cellLayout(CellKind::Braille, size.columns, size.rows, 8, 16);
+    const auto cells =
+        quarlow::cellFrame(pixels, text, CellKind::Braille, layout, size.columns, size.rows);
+    std::string pane;
+    for (int row = 0; row < size.rows; ++row) {
+        std::string line;
+        for (int column = 0; column < size.columns; ++column) {
+            appendUtf8(line, cells[row * size.columns + column].character);
+        }
+        pane += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    return pane;
+}
+
 std::string hexOf(const std::vector<std::uint8_t>& pixels) {
     std::string text;
     for (std::uint8_t pixel : pixels) {
@@ -131,7 +172,7 @@ std::string hexOf(const std::vector<std::uint8_t>& pixels) {
 }
 
 void play(const Scenario& scenario, const fs::path& out, const std::vector<fs::path>& mazeDirs,
-          bool onePixelOff) {
+          bool onePixelOff, TerminalSize terminal) {
     quarlow::HeadlessGame game;
     for (const fs::path& dir : mazeDirs) {
         for (const auto& file : fs::directory_iterator(dir)) {
@@ -146,6 +187,10 @@ void play(const Scenario& scenario, const fs::path& out, const std::vector<fs::p
     quarlow::attachPlatform(recording);
     std::ofstream screens(out / (scenario.name + ".screens"));
     std::ofstream pixels(out / (scenario.name + ".pixels"));
+    std::ofstream pane;
+    if (terminal.columns > 0) {
+        pane.open(out / (scenario.name + ".pane"));
+    }
     std::size_t next = 0;
     game.platform.onWait = [&](quarlow::HeadlessPlatform& platform) {
         std::vector<std::uint8_t> shown = platform.shown;
@@ -154,6 +199,9 @@ void play(const Scenario& scenario, const fs::path& out, const std::vector<fs::p
         }
         screens << "wait " << next + 1 << " " << quarlow::screenDigest(shown) << "\n";
         pixels << hexOf(shown) << "\n";
+        if (terminal.columns > 0) {
+            pane << "@@ wait " << next + 1 << "\n" << paneOf(shown, platform.shownText, terminal);
+        }
         if (next < scenario.presses.size()) {
             const Press& press = scenario.presses[next++];
             if (press.event.kind == quarlow::PlatformEvent::Kind::Quit) {
@@ -187,12 +235,24 @@ void play(const Scenario& scenario, const fs::path& out, const std::vector<fs::p
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string offName;
-    if (args.size() >= 2 && args[0] == "--one-pixel-off") {
-        offName = args[1];
-        args.erase(args.begin(), args.begin() + 2);
+    TerminalSize terminal;
+    for (bool more = true; more;) {
+        more = false;
+        if (args.size() >= 2 && args[0] == "--one-pixel-off") {
+            offName = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+            more = true;
+        }
+        if (args.size() >= 3 && args[0] == "--terminal") {
+            terminal = {std::stoi(args[1]), std::stoi(args[2])};
+            args.erase(args.begin(), args.begin() + 3);
+            more = true;
+        }
     }
     if (args.size() < 3) {
-        fail("usage: quarlow-scenarios [--one-pixel-off NAME] TABLE OUT_DIR MAZE_DIR...");
+        fail(
+            "usage: quarlow-scenarios [--one-pixel-off NAME] [--terminal COLUMNS ROWS] TABLE "
+            "OUT_DIR MAZE_DIR...");
     }
     const fs::path out = fs::absolute(args[1]);
     std::vector<fs::path> mazeDirs;
@@ -209,7 +269,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const Scenario& scenario : readTable(args[0], mazeDirs)) {
-        play(scenario, out, mazeDirs, scenario.name == offName);
+        play(scenario, out, mazeDirs, scenario.name == offName, terminal);
     }
     return 0;
 }
