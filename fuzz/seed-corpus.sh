@@ -7,7 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
 mkdir -p "$out/maze_reader" "$out/field_value" "$out/whole_game" "$out/terminal_input" \
-    "$out/maze_check" "$out/maze_map" "$out/settings_file" "$out/user_dirs" "$out/command_line"
+    "$out/maze_check" "$out/maze_map" "$out/settings_file" "$out/user_dirs" "$out/command_line" \
+    "$out/replay_reader"
 
 # Writes each text after TARGET, its backslash escapes read, as a seed: OUT/TARGET/1, 2 ...
 write_seeds() {
@@ -107,3 +108,10 @@ command_lines=(
     '--s\00003\000--fo=yes\000-o'
 )
 write_seeds command_line "${command_lines[@]}"
+
+# Replays: a short run with keys of every kind, and one that ends early.
+replays=(
+    'quarlow-replay 1\ngame 0.20\nmaze "a \\"b\\\\\\xe9"\nmaze-sha256 none\nendings held\n# c\n1 1 t 803ffb4c75b3ca94\n2 1.1 A\n2 1.3 modifier\n9 2 Ctrl+End 0123456789abcdef\n9 3 Close 0123456789abcdef\nend closed status 0 keys 1 ms 5\n'
+    'quarlow-replay 1\ngame 0.20\nmaze ""\nmaze-sha256 none\nendings shown\n0 0.1 Enter\nend failure status 1 keys 0 ms 0\n'
+)
+write_seeds replay_reader "${replays[@]}"

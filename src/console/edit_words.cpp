@@ -47,6 +47,15 @@ std::string characterName(std::uint8_t code) {
     return std::string(1, static_cast<char>(code));
 }
 
+std::string textInWords(std::string_view text) {
+    std::string words;
+    for (char c : text) {
+        const auto code = static_cast<std::uint8_t>(c);
+        words += code >= ' ' && code < 127 ? std::string(1, c) : "[" + characterName(code) + "]";
+    }
+    return words;
+}
+
 std::string editWords(EditState before, EditState after) {
     std::string words = textWords(before, after);
     const auto add = [&words](const std::string& more) {

@@ -22,6 +22,10 @@ struct EditState {
 // that order, or "Nothing." when the key changed nothing.
 std::string editWords(EditState before, EditState after);
 
+// A text as it is said where it stands on the screen: its printable characters as they are,
+// any other by its name in brackets ("[code 1]").
+std::string textInWords(std::string_view text);
+
 // A character as it is said: a letter, digit or sign as itself, the blank as "blank", and a
 // code without a printable character (below 32, 127 and above) as "code N".
 std::string characterName(std::uint8_t code);

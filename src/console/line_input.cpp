@@ -316,6 +316,7 @@ std::string editLine() {
     editor.firstCell = (start.row - 1) * textColumns + (start.column - 1);
     insertOn = false;
     showText(editor, 0);
+    showEditedText(textInWords(editor.text));
     for (;;) {
         bool lowerHalf = insertOn;
         toggleMark(positionCell(editor), lowerHalf);
@@ -328,11 +329,13 @@ std::string editLine() {
             insertOn = false;
         }
         if (key == EditKey::Break) {
+            endEditedText();
             breakProgram(editor);
         }
         if (key == EditKey::Enter) {
             setTextCursor(cursorAt(positionCell(editor)));
             lineBreak();
+            endEditedText();
             return editor.text;
         }
         LineEditor edited = editor;
@@ -347,6 +350,7 @@ std::string editLine() {
         std::size_t shownLength = editor.text.size();
         editor = edited;
         showText(editor, shownLength);
+        showEditedText(textInWords(editor.text));
     }
 }
 

@@ -13,8 +13,9 @@ namespace quarlow {
 
 namespace {
 ScreenPixels pixels{};
-TextCells textCells{};   // read afresh for each frame
-std::string frameWords;  // the words the last frame handed over
+TextCells textCells{};         // read afresh for each frame
+std::string frameWords;        // the words the last frame handed over
+std::string frameScreenWords;  // and what its screen said as a whole
 bool graphicsMode = false;
 }  // namespace
 
@@ -64,7 +65,8 @@ std::uint8_t* writablePixels() {
 Frame currentFrame() {
     readTextCells(pixels, textCells);
     frameWords = takeNewWords();
-    return {pixels, textCells, frameWords, screenWords()};
+    frameScreenWords = screenWords();
+    return {pixels, textCells, frameWords, frameScreenWords};
 }
 
 void showScreen() {

@@ -1,5 +1,6 @@
 #include "console/words.h"
 
+#include <optional>
 #include <utility>
 
 namespace quarlow {
@@ -8,6 +9,8 @@ namespace {
 
 std::string newWords;
 std::string standingWords;
+// The line being typed, behind the last line shown (the prompt), while the editor runs.
+std::optional<std::string> editedText;
 
 void addLine(std::string& lines, std::string_view text) {
     lines += text;
@@ -29,16 +32,29 @@ void keepWords(std::string_view text) {
     addLine(standingWords, text);
 }
 
+void showEditedText(std::string_view text) {
+    editedText = std::string(text);
+}
+
+void endEditedText() {
+    standingWords = screenWords();
+    editedText.reset();
+}
+
 void clearScreenWords() {
     standingWords.clear();
+    editedText.reset();
 }
 
 std::string takeNewWords() {
     return std::exchange(newWords, {});
 }
 
-const std::string& screenWords() {
-    return standingWords;
+std::string screenWords() {
+    if (!editedText || standingWords.empty()) {
+        return standingWords;
+    }
+    return standingWords.substr(0, standingWords.size() - 1) + *editedText + '\n';
 }
 
 }  // namespace quarlow

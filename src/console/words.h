@@ -16,6 +16,11 @@ void sayWords(std::string_view text);
 void showWords(std::string_view text);
 // Part of what the screen says, without saying it again: the screen shows it as before.
 void keepWords(std::string_view text);
+// The line editor's text as it stands, behind the last line shown (the prompt): part of what
+// the screen says, not said (each key says what it did). endEditedText keeps it there as the
+// editor leaves it.
+void showEditedText(std::string_view text);
+void endEditedText();
 // The screen was cleared: what it says starts afresh (the lines not yet taken stay).
 void clearScreenWords();
 
@@ -23,6 +28,6 @@ void clearScreenWords();
 std::string takeNewWords();
 // What the screen as a whole says now, its lines each ending in a line end: said again when
 // the player asks.
-const std::string& screenWords();
+std::string screenWords();
 
 }  // namespace quarlow

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/program_end.h"
+#include "console/words.h"
 #include "console_fixture.h"
 #include "key_notation.h"
 
@@ -133,6 +134,21 @@ TEST_F(LineInputTest, EachKeySaysWhatItDidToTheLine) {
         EXPECT_EQ(said.substr(said.rfind('\n') + 1), c.words) << platform.said;
         EXPECT_EQ(said.substr(0, said.find('\n')), "? ");  // the prompt comes first
     }
+}
+
+// What the screen says as a whole while the reply is typed, and once it is taken: the prompt
+// with the text behind it, a character without a glyph to say by its name.
+TEST_F(LineInputTest, TheScreenSaysThePromptWithTheTextAsTyped) {
+    printLine("Quarlow v0.20b");
+    press("ab<^A>c");
+    platform.onWait = [](HeadlessPlatform& shown) {
+        EXPECT_EQ(shown.screenWords, "Quarlow v0.20b\n? ab[code 1]c\n");
+        shown.press(KeyEntry::character(13));
+    };
+    EXPECT_EQ(inputLine("? "),
+              "ab\x01"
+              "c");
+    EXPECT_EQ(screenWords(), "Quarlow v0.20b\n? ab[code 1]c\n");
 }
 
 TEST_F(LineInputTest, RefusedReplyStaysWithAnEmptyRowBeforeTheMessage) {

@@ -47,18 +47,21 @@ tutorial_folder
 # The keys as the headless game and xdotool name them; S first is a step into the wall behind.
 headless=(t u t o r i a l Enter s)
 xkeys=(t u t o r i a l Return s)
-for ((i = 0; i < ${#path}; i++)); do
-    headless+=("${path:i:1}")
-    xkeys+=("${path:i:1}")
+# The path's letters as small letters: a capital would come with Shift, a key of its own.
+lower="${path,,}"
+for ((i = 0; i < ${#lower}; i++)); do
+    headless+=("${lower:i:1}")
+    xkeys+=("${lower:i:1}")
 done
 headless+=(x)
 xkeys+=(x)
 
-# The lines said before each wait for a key, wait by wait, trailing blanks dropped (the
-# module may drop them too).
+# The words said before each wait for a key, a line each wait, as the window says them: its
+# lines joined by blanks, trailing blanks dropped.
 "$QUARLOW_BUILD_DIR/quarlow-key-screens" "$play/MAZES" "${headless[@]}" |
-    awk '/^screen / { n++ } /^words / { sub(/^words /, ""); sub(/ +$/, ""); print n ": " $0 }' \
-        >"$work/expected"
+    awk '/^screen / { if (n) print n ": " said; n++; said = "" }
+         /^words / { sub(/^words /, ""); said = said (said == "" ? "" : " ") $0 }
+         END { print n ": " said }' | sed 's/ *$//' >"$work/expected"
 [ -s "$work/expected" ] || fail "the headless game said nothing"
 
 said_so_far() { sed 's/ *$//' "$said"; }

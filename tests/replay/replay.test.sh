@@ -2,7 +2,8 @@
 # The game's replays from the outside: a maze changed since the recording is refused naming
 # both digests, or with --force played until the run goes otherwise; damaged, truncated and
 # newer replays are refused with a clear message and status 2; a run that goes otherwise is
-# found at its first key; a recording that cannot be written leaves the old one as it was.
+# found at its first key; a maze that changes while its replay plays is told of; a recording
+# that cannot be written leaves the old one as it was.
 set -euo pipefail
 # shellcheck source=tests/scenarios/scenarios.sh
 . "$QUARLOW_SOURCE_DIR/tests/scenarios/scenarios.sh"
@@ -46,6 +47,28 @@ expect 2 "there is no such file" --replay none.qrr --verify
 # A key changed: the run goes otherwise at the first wait whose screen is not the recorded one.
 sed 's/^\([0-9]* 11\) W /\1 A /' door.qrr >other.qrr
 expect 1 "the run went otherwise at key 12 (W, wait 12)" --replay other.qrr --verify
+
+# A maze that changes while its replay plays is told of: the door scenario at a pace that
+# leaves the play keys 3 s after the start, in a terminal (tmux), the maze given a line more
+# once the view shows.
+awk '$1 ~ /^[0-9]+$/ && $2 >= 9 { $1 = 3000 } { print }' door.qrr >slow.qrr
+socket="quarlow-replay-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+env -u DISPLAY tmux -u -L "$socket" -f /dev/null new-session -d -x 160 -y 60 \
+    "cd '$work' && '$QUARLOW_BUILD_DIR/quarlow' --terminal --replay slow.qrr 2>slow.err; echo \$? >slow.status"
+for _ in $(seq 200); do
+    # The first view, in braille (U+2800 to U+28FF: E2 A0 80 to E2 A3 BF in UTF-8).
+    tmux -L "$socket" capture-pane -p | LC_ALL=C grep -q $'\xe2[\xa0-\xa3]' && break
+    sleep 0.05
+done
+printf '\r\n' >>MAZES/example.qrl
+for _ in $(seq 200); do
+    [ -s slow.status ] && break
+    sleep 0.05
+done
+[ "$(cat slow.status 2>/dev/null)" = 0 ] || fail "the slow replay ended with '$(cat slow.status)'"
+grep -qF "the maze ./MAZES/example.qrl changed during the run" slow.err ||
+    fail "a maze changed during its replay is not told of: $(cat slow.err)"
 
 # A recording that cannot be put in place says so; the game ends as it would have.
 printf 'old\n' >kept.qrr

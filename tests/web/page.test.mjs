@@ -87,6 +87,11 @@ test('by the keyboard and the screen\'s words alone: the live region says each s
     let state = await settled(page, 0);
     for (let i = 0; i < keys.length; ++i) {
         assert.equal(await accessibleText(page, '#words'), said(i), `the words before key ${i + 1}`);
+        if (keys[i] === 'Enter') {
+            // The prompt's text, and the reply as typed behind it.
+            assert.match(await accessibleText(page, '#screen'),
+                /^Quarlow v0\.20b .* What maze should I load\? tutorial$/);
+        }
         await pressKey(page, keys[i]);
         state = await settled(page, state.waits);
         if (keys[i] === 'Enter') {

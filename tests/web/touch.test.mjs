@@ -140,3 +140,32 @@ test('lying: a maze from the list by a tap, and a held button repeats until let 
     assert.deepEqual(errors, []);
     await page.close();
 });
+
+test('on a desktop, an input method\'s word goes to the prompt key by key through the field', async () => {
+    const { page, errors } = await openPage(chromium.browser, chromium.url);
+    let state = await settled(page, 0);
+    await page.click('#type-field');
+    // While it composes, an input method's keys are the field's, never the game's.
+    await page.$eval('#type-field', field => field.dispatchEvent(new KeyboardEvent('keydown',
+        { key: 'Process', keyCode: 229, isComposing: true, bubbles: true, cancelable: true })));
+    assert.equal((await page.evaluate(() => ({ ...window.quarlowState }))).keysThisRun, 0);
+    // The word it commits arrives at once, and reaches the game a key at a time.
+    await page.keyboard.sendCharacter('tutorial');
+    const keys = [...typed('tutorial'), 'Enter'];
+    state = await page.waitForFunction(count => window.quarlowState.waiting &&
+        window.quarlowState.waits > count && window.quarlowState, {}, keys.length - 1)
+        .then(handle => handle.jsonValue());
+    assert.equal(await page.$eval('#type-field', field => field.value), '');
+    // With a name half typed, a maze of the list is not typed over it.
+    await page.click('button[aria-label="Play cellar"]');
+    assert.equal(await page.$eval('#status', e => e.textContent),
+        '"cellar" can be chosen at the start of a run: finish this one first');
+    await page.focus('#type-field');
+    await page.keyboard.press('Enter');
+    state = await settled(page, state.waits);
+    assert.equal(state.keysThisRun, keys.length);
+    await assertScreen(page, headlessScreens(sampleMazes, keys).screens.at(-1),
+        'the tutorial\'s first view');
+    assert.deepEqual(errors, []);
+    await page.close();
+});

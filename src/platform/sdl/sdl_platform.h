@@ -75,8 +75,9 @@ private:
     void rememberWindow();
     void takeWindowKey(WindowKey key);
     // Speech, where it was asked for: connected as the display opens (or one line on why it
-    // cannot be), each frame's new words said, a key-down cuts off what is being said, and
-    // the repeat key (which it takes) says the screen again.
+    // cannot be), each frame's new words said, cutting off what is still being said of the
+    // words before (so each key's words cut off the last key's), and the repeat key (which it
+    // takes) says the screen again.
     void startSpeech();
     void speak(const Frame& frame);
     bool takeSpeechKey(SDL_Keycode code, std::uint16_t modifiers);

@@ -13,7 +13,6 @@ struct Speech::Library {
     void* handle = nullptr;
     SPDConnection* connection = nullptr;
     decltype(&spd_say) say = nullptr;
-    decltype(&spd_cancel) cancel = nullptr;
     decltype(&spd_close) close = nullptr;
 
     ~Library() {
@@ -48,7 +47,6 @@ std::unique_ptr<Speech> Speech::connect(std::string& whyNot) {
     decltype(&spd_open2) open = nullptr;
     if (!take(library->handle, "spd_open2", open) ||
         !take(library->handle, "spd_say", library->say) ||
-        !take(library->handle, "spd_cancel", library->cancel) ||
         !take(library->handle, "spd_close", library->close)) {
         whyNot = std::string("no speech: ") + libraryName + " lacks the calls it should have";
         return nullptr;
@@ -73,21 +71,14 @@ Speech::Speech(std::unique_ptr<Library> library) : library_(std::move(library)) 
 
 Speech::~Speech() = default;
 
+// One message at the priority of text, its lines joined by blanks: the service cuts off the
+// text it is saying, and drops what waits, as soon as a newer one comes.
 void Speech::say(std::string_view words) {
-    std::size_t start = 0;
-    while (start < words.size()) {
-        std::size_t end = words.find('\n', start);
-        end = end == std::string_view::npos ? words.size() : end;
-        const std::string line(words.substr(start, end - start));
-        if (line.find_first_not_of(' ') != std::string::npos) {
-            library_->say(library_->connection, SPD_MESSAGE, line.c_str());
-        }
-        start = end + 1;
+    std::string text(words.substr(0, words.find_last_not_of("\n ") + 1));
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (!text.empty()) {
+        library_->say(library_->connection, SPD_TEXT, text.c_str());
     }
-}
-
-void Speech::interrupt() {
-    library_->cancel(library_->connection);
 }
 
 }  // namespace quarlow

@@ -18,14 +18,12 @@ public:
     Speech(const Speech&) = delete;
     Speech& operator=(const Speech&) = delete;
 
-    // Says each line of `words` in turn, after whatever is being said.
+    // Says the lines of `words` as one text, cutting off whatever is still being said of the
+    // words before.
     void say(std::string_view words);
-    // Stops what is being said and drops what waits to be said.
-    void interrupt();
-
-    struct Library;
 
 private:
+    struct Library;
     explicit Speech(std::unique_ptr<Library> library);
     std::unique_ptr<Library> library_;
 };

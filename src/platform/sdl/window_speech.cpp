@@ -32,16 +32,12 @@ void SdlPlatform::speak(const Frame& frame) {
 }
 
 bool SdlPlatform::takeSpeechKey(SDL_Keycode code, std::uint16_t modifiers) {
-    if (!speech_) {
+    constexpr std::uint16_t modifierKeys = KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI;
+    if (!speech_ || code != repeatWordsKey || (modifiers & modifierKeys) != 0) {
         return false;
     }
-    speech_->interrupt();
-    if (code == repeatWordsKey &&
-        (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0) {
-        speech_->say(screenWords_);
-        return true;
-    }
-    return false;
+    speech_->say(screenWords_);
+    return true;
 }
 
 }  // namespace quarlow

@@ -82,11 +82,12 @@
         }
     });
 
-    // A key-down from the page's own controls, as the keyboard would give it; the game takes
-    // it as it takes the keyboard's. True when the game took it.
+    // A key-down from the page's own controls, as the keyboard would give it, from the page's
+    // body (so that, as for the keyboard's, the listeners that capture it run before those it
+    // bubbles to); the game takes it as it takes the keyboard's. True when the game took it.
     function sendKey(key, repeat = false) {
         const code = /^[a-z]$/.test(key) ? 'Key' + key.toUpperCase() : '';
-        return !window.dispatchEvent(new KeyboardEvent('keydown',
+        return !document.body.dispatchEvent(new KeyboardEvent('keydown',
             { key, code, repeat, bubbles: true, cancelable: true }));
     }
 
