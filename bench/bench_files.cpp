@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +14,6 @@
 namespace quarlow {
 
 namespace {
-
-constexpr std::uint64_t miB = 1024 * 1024;
 
 // A small deterministic generator, so that every run reads the same files.
 struct Numbers {
@@ -76,92 +75,81 @@ Folder& folder() {
     return folder;
 }
 
+// Notes of a few words, as a maze's author writes between records.
+std::string noteLine(Numbers& numbers) {
+    static const char* const notes[] = {"\r\n", "; door to the cellar\r\n", "-- level 2 --\r\n",
+                                        "x\r\n"};
+    return notes[numbers.below(4)];
+}
+
 void generate(BenchFile file, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     Numbers numbers;
     // The single-line file has no line end at all: its header item is the whole file.
-    out << (file == BenchFile::singleLine1GiB ? "[MAZE] " : "[MAZE]\r\n");
-    switch (file) {
-        case BenchFile::maze999:
+    out << (file.shape == BenchShape::singleLine ? "[MAZE] " : "[MAZE]\r\n");
+    // Writes lines from `next` until the file holds `file.size` bytes.
+    auto fill = [&](auto next) {
+        for (std::uint64_t written = 0, line = 0; written < file.size; ++line) {
+            std::string text = next(line);
+            out << text;
+            written += text.size();
+        }
+    };
+    auto oneByte = [&](char byte) {
+        std::string chunk(miB, byte);
+        for (std::uint64_t written = 0; written < file.size; written += chunk.size()) {
+            out.write(chunk.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(
+                                        chunk.size(), file.size - written)));
+        }
+        out << recordLine(1, numbers);
+    };
+    switch (file.shape) {
+        case BenchShape::maze999:
             for (std::uint64_t cell = 1; cell <= 999; ++cell) {
                 out << recordLine(cell, numbers);
             }
             break;
-        case BenchFile::records64MiB: {
-            static const char* const shortLines[] = {"\r\n", "; door to the cellar\r\n",
-                                                     "-- level 2 --\r\n", "x\r\n"};
-            std::uint64_t written = 0;
-            for (std::uint64_t line = 0; written < 64 * miB; ++line) {
-                std::string text = line % 2 == 0 ? recordLine(1 + line / 2 % 999, numbers)
-                                                 : shortLines[numbers.below(4)];
-                out << text;
-                written += text.size();
-            }
+        case BenchShape::records:
+            fill([&](std::uint64_t line) {
+                return line % 2 == 0 ? recordLine(1 + line / 2 % 999, numbers) : noteLine(numbers);
+            });
             break;
-        }
-        case BenchFile::recordsOnly64MiB:
-            for (std::uint64_t written = 0, line = 0; written < 64 * miB; ++line) {
-                std::string text = recordLine(1 + line % 999, numbers);
-                out << text;
-                written += text.size();
-            }
+        case BenchShape::recordsOnly:
+            fill([&](std::uint64_t line) { return recordLine(1 + line % 999, numbers); });
             break;
-        case BenchFile::commas1GiB:
-        case BenchFile::returns1GiB:
-        case BenchFile::tabs1GiB: {
-            std::string chunk(miB, file == BenchFile::commas1GiB    ? ','
-                                   : file == BenchFile::returns1GiB ? '\r'
-                                                                    : '\t');
-            for (int i = 0; i < 1024; ++i) {
-                out << chunk;
-            }
-            out << recordLine(1, numbers);
+        case BenchShape::longLines:
+            fill([&](std::uint64_t line) {
+                return recordLine(1 + line % 999, numbers) +
+                       freeText(4096 + numbers.below(12288), numbers) + "\r\n";
+            });
             break;
-        }
-        case BenchFile::longLines64MiB: {
-            std::uint64_t written = 0;
-            for (std::uint64_t line = 0; written < 64 * miB; ++line) {
-                std::string text = recordLine(1 + line % 999, numbers) +
-                                   freeText(4096 + numbers.below(12288), numbers) + "\r\n";
-                out << text;
-                written += text.size();
-            }
-            break;
-        }
-        case BenchFile::singleLine1GiB: {
+        case BenchShape::singleLine: {
             std::string chunk = freeText(miB, numbers);
-            for (int i = 0; i < 1024; ++i) {
+            for (std::uint64_t written = 0; written < file.size; written += chunk.size()) {
                 out << chunk;
             }
             break;
         }
+        case BenchShape::commas:
+            oneByte(',');
+            break;
+        case BenchShape::returns:
+            oneByte('\r');
+            break;
+        case BenchShape::tabs:
+            oneByte('\t');
+            break;
+        case BenchShape::mazeAtEnd:
+            fill([&](std::uint64_t) { return noteLine(numbers); });
+            for (std::uint64_t cell = 1; cell <= 999; ++cell) {
+                out << recordLine(cell, numbers);
+            }
+            break;
     }
     if (!out.flush()) {
         std::fprintf(stderr, "quarlow-bench: cannot write %s\n", path.c_str());
         std::exit(1);
     }
-}
-
-const char* fileName(BenchFile file) {
-    switch (file) {
-        case BenchFile::maze999:
-            return "maze999.qrl";
-        case BenchFile::records64MiB:
-            return "records64.qrl";
-        case BenchFile::longLines64MiB:
-            return "longlines64.qrl";
-        case BenchFile::recordsOnly64MiB:
-            return "recordsonly64.qrl";
-        case BenchFile::singleLine1GiB:
-            return "singleline1g.qrl";
-        case BenchFile::commas1GiB:
-            return "commas1g.qrl";
-        case BenchFile::returns1GiB:
-            return "returns1g.qrl";
-        case BenchFile::tabs1GiB:
-            return "tabs1g.qrl";
-    }
-    return "";
 }
 
 }  // namespace
@@ -170,7 +158,9 @@ const std::string& benchFilePath(BenchFile file) {
     Folder& f = folder();
     auto found = f.files.find(file);
     if (found == f.files.end()) {
-        std::string path = (f.path / fileName(file)).string();
+        std::string path = (f.path / (std::to_string(static_cast<int>(file.shape)) + "-" +
+                                      std::to_string(file.size) + ".qrl"))
+                               .string();
         generate(file, path);
         found = f.files.emplace(file, path).first;
     }
@@ -186,20 +176,17 @@ void removeBenchFiles() {
 }
 
 std::uint64_t limitPass(int descriptor, unsigned char* buffer, std::size_t bufferSize) {
-    std::uint64_t lineFeeds = 0;
-    off_t offset = 0;
+    std::uint64_t offset = 0;
     for (;;) {
-        ssize_t got = pread(descriptor, buffer, bufferSize, offset);
+        ssize_t got = pread(descriptor, buffer, bufferSize, static_cast<off_t>(offset));
         if (got <= 0) {
-            return lineFeeds;
+            return offset;
         }
-        offset += got;
-        const unsigned char* at = buffer;
-        const unsigned char* end = buffer + got;
-        while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-            ++lineFeeds;
-            at = static_cast<const unsigned char*>(found) + 1;
+        if (const void* found = std::memchr(buffer, 26, static_cast<std::size_t>(got))) {
+            return offset +
+                   static_cast<std::uint64_t>(static_cast<const unsigned char*>(found) - buffer);
         }
+        offset += static_cast<std::uint64_t>(got);
     }
 }
 

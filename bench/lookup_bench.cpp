@@ -1,4 +1,5 @@
-// Full-pass lookups against the machine's limit on the same file.
+// Full-pass lookups against the machine's limit on the same file: one pread of 64 KiB at a time
+// and one memchr call over all of its bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,8 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench_files.h"
+#include "bench_statistics.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 
@@ -31,55 +35,60 @@ void lookupPass(benchmark::State& state, BenchFile file) {
     auto buffer = std::make_unique<unsigned char[]>(mazeBufferSize);
     double limitSeconds = 0;
     double lookupSeconds = 0;
-    double fastestLimit = 1e9;
-    double fastestLookup = 1e9;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(limitPass(descriptor, buffer.get(), mazeBufferSize));
-        double limit = secondsSince(start);
+        limitSeconds += secondsSince(start);
         start = Clock::now();
         // Cell 0 has no record in these files, so the search reads to the end.
         benchmark::DoNotOptimize(lookupCell(maze, 0));
         double lookup = secondsSince(start);
         state.SetIterationTime(lookup);
-        limitSeconds += limit;
         lookupSeconds += lookup;
-        fastestLimit = std::min(fastestLimit, limit);
-        fastestLookup = std::min(fastestLookup, lookup);
     }
     close(descriptor);
     state.counters["x_limit"] = lookupSeconds / limitSeconds;
-    // The same ratio from the fastest pass of each, which a busy machine disturbs least.
-    state.counters["x_limit_best"] = fastestLookup / fastestLimit;
     state.counters["limit_ms"] =
         benchmark::Counter(limitSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(benchFileSize(file)));
 }
 
-BENCHMARK_CAPTURE(lookupPass, maze999, BenchFile::maze999)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(lookupPass, records64MiB, BenchFile::records64MiB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lookupPass, longLines64MiB, BenchFile::longLines64MiB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lookupPass, recordsOnly64MiB, BenchFile::recordsOnly64MiB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-// A gigabyte of one-byte items: every comma, and every carriage return, is an empty item.
-BENCHMARK_CAPTURE(lookupPass, commas1GiB, BenchFile::commas1GiB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lookupPass, returns1GiB, BenchFile::returns1GiB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-// A gigabyte of tabs: text, though each is a control byte.
-BENCHMARK_CAPTURE(lookupPass, tabs1GiB, BenchFile::tabs1GiB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+struct Shape {
+    BenchShape shape;
+    const char* name;
+};
+
+// Every shape at sizes that sit in the processor's caches, the record-dense file up to 1 GiB,
+// and the shapes of earlier figures at their sizes.
+const bool registered = [] {
+    const std::vector<Shape> shapes = {
+        {BenchShape::recordsOnly, "recordsOnly"}, {BenchShape::records, "records"},
+        {BenchShape::longLines, "longLines"},     {BenchShape::commas, "commas"},
+        {BenchShape::returns, "returns"},         {BenchShape::tabs, "tabs"}};
+    std::vector<std::pair<std::string, BenchFile>> files = {{"maze999", BenchFile::maze999}};
+    for (std::uint64_t size : {miB / 4, miB, 4 * miB}) {
+        for (const Shape& shape : shapes) {
+            files.push_back({std::string(shape.name) + "/" + sizeName(size), {shape.shape, size}});
+        }
+    }
+    files.push_back({"recordsOnly/64MiB", {BenchShape::recordsOnly, 64 * miB}});
+    files.push_back({"recordsOnly/1GiB", {BenchShape::recordsOnly, 1024 * miB}});
+    files.push_back({"records/64MiB", {BenchShape::records, 64 * miB}});
+    files.push_back({"longLines/64MiB", BenchFile::longLines64MiB});
+    for (const Shape& shape : {shapes[3], shapes[4], shapes[5]}) {
+        files.push_back({std::string(shape.name) + "/1GiB", {shape.shape, 1024 * miB}});
+    }
+    for (const auto& [name, file] : files) {
+        BenchFile each = file;
+        withRangeStatistics(benchmark::RegisterBenchmark(
+                                ("lookupPass/" + name).c_str(),
+                                [each](benchmark::State& state) { lookupPass(state, each); }))
+            ->UseManualTime()
+            ->Unit(each.size < 64 * miB ? benchmark::kMicrosecond : benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace
 

@@ -19,27 +19,40 @@ namespace {
 
 constexpr std::uint64_t blockSize = 64 * 1024;
 
-// Makes the block hold `offset` (which lies before the end of the file).
-void loadBlock(CheckedFile& file, std::uint64_t offset) {
-    file.blockStart = offset - offset % blockSize;
-    file.blockFill = 0;
-    while (file.blockFill < blockSize && file.blockStart + file.blockFill < file.size) {
-        ssize_t got =
-            pread(file.maze.descriptor, file.block.get() + file.blockFill,
-                  blockSize - file.blockFill, static_cast<off_t>(file.blockStart + file.blockFill));
+// The block that holds `offset` (which lies before the end of the file), read into the older
+// of the two when neither does; null when the file ends before it.
+const CheckedFile::Block* blockHolding(CheckedFile& file, std::uint64_t offset) {
+    for (std::size_t i : {file.newestBlock, 1 - file.newestBlock}) {
+        CheckedFile::Block& block = file.blocks[i];
+        if (offset >= block.start && offset < block.start + block.fill) {
+            file.newestBlock = i;
+            return &block;
+        }
+    }
+    file.newestBlock = 1 - file.newestBlock;
+    CheckedFile::Block& block = file.blocks[file.newestBlock];
+    if (!block.bytes) {
+        block.bytes = std::make_unique<char[]>(blockSize);
+    }
+    block.start = offset - offset % blockSize;
+    block.fill = 0;
+    while (block.fill < blockSize && block.start + block.fill < file.size) {
+        ssize_t got = pread(file.maze.descriptor, block.bytes.get() + block.fill,
+                            blockSize - block.fill, static_cast<off_t>(block.start + block.fill));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             // A file that shrinks while it is checked reads as ending there.
             if (got == 0) {
-                file.size = file.blockStart + file.blockFill;
+                file.size = block.start + block.fill;
                 break;
             }
             throw Failure(FailureKind::PathFileAccessError);
         }
-        file.blockFill += static_cast<std::uint64_t>(got);
+        block.fill += static_cast<std::uint64_t>(got);
     }
+    return offset < block.start + block.fill ? &block : nullptr;
 }
 
 // Calls use(bytes, offset, count) for the bytes [from, to) of the file a block at a time, in
@@ -47,14 +60,12 @@ void loadBlock(CheckedFile& file, std::uint64_t offset) {
 template <typename Use>
 void eachPiece(CheckedFile& file, std::uint64_t from, std::uint64_t to, Use use) {
     while (from < std::min(to, file.size)) {
-        if (from < file.blockStart || from >= file.blockStart + file.blockFill) {
-            loadBlock(file, from);
-            if (from >= file.blockStart + file.blockFill) {
-                return;
-            }
+        const CheckedFile::Block* block = blockHolding(file, from);
+        if (block == nullptr) {
+            return;
         }
-        std::uint64_t end = std::min(to, file.blockStart + file.blockFill);
-        if (!use(file.block.get() + (from - file.blockStart), from, end - from)) {
+        std::uint64_t end = std::min(to, block->start + block->fill);
+        if (!use(block->bytes.get() + (from - block->start), from, end - from)) {
             return;
         }
         from = end;
@@ -186,22 +197,16 @@ CheckedFile openCheckedFile(const std::string& path) {
         throw Failure(FailureKind::PathFileAccessError);
     }
     file.size = static_cast<std::uint64_t>(info.st_size);
-    file.block = std::make_unique<char[]>(blockSize);
     markLines(file);
     return file;
 }
 
-char byteAt(CheckedFile& file, std::uint64_t offset) {
+char byteAtSlowly(CheckedFile& file, std::uint64_t offset) {
     if (offset >= file.size) {
         return '\0';
     }
-    if (offset < file.blockStart || offset >= file.blockStart + file.blockFill) {
-        loadBlock(file, offset);
-        if (offset >= file.size) {
-            return '\0';
-        }
-    }
-    return file.block[offset - file.blockStart];
+    const CheckedFile::Block* block = blockHolding(file, offset);
+    return block != nullptr ? block->bytes[offset - block->start] : '\0';
 }
 
 std::string bytesAt(CheckedFile& file, std::uint64_t offset, std::uint64_t count) {

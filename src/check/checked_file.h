@@ -81,10 +81,15 @@ struct CheckedFile {
     // The last count lineAt made: lines are mostly asked for in file order, so the next count
     // goes on from it.
     LineCount lineCursor;
-    // One block of raw bytes, read on demand.
-    std::unique_ptr<char[]> block;
-    std::uint64_t blockStart = 0;
-    std::uint64_t blockFill = 0;
+    // Two blocks of raw bytes, read on demand: the checks look at an item and at the line
+    // around it, which may lie across a block's end.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::uint64_t start = 0;
+        std::uint64_t fill = 0;
+    };
+    std::array<Block, 2> blocks;
+    std::size_t newestBlock = 0;
     // The first item (the header) and, once all are read, the last one (the header when it is
     // the only one).
     MazeItem header;
@@ -103,7 +108,15 @@ CheckedFile openCheckedFile(const std::string& path);
 
 // The byte at `offset`, or NUL beyond the end. Fails with "Path/File access error" when
 // reading fails.
-char byteAt(CheckedFile& file, std::uint64_t offset);
+char byteAtSlowly(CheckedFile& file, std::uint64_t offset);
+inline char byteAt(CheckedFile& file, std::uint64_t offset) {
+    // Most bytes asked for lie in the block read last.
+    const CheckedFile::Block& block = file.blocks[file.newestBlock];
+    if (offset < file.size && offset - block.start < block.fill) {
+        return block.bytes[offset - block.start];
+    }
+    return byteAtSlowly(file, offset);
+}
 // Up to `count` bytes from `offset` on, fewer at the end of the file.
 std::string bytesAt(CheckedFile& file, std::uint64_t offset, std::uint64_t count);
 // The offset of the first byte at or after `from` and before `to` that is one of `bytes`, or

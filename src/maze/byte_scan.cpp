@@ -29,6 +29,31 @@ const unsigned char* findOtherPlainly(const unsigned char* from, const unsigned 
     return from;
 }
 
+bool isSpecial(const unsigned char* at, bool returnBefore) {
+    return *at == 34 || *at == 0 || *at == 26 || (*at == 10 && !returnBefore);
+}
+
+bool mayBeKey(const unsigned char* at, const unsigned char* key) {
+    return at[0] == key[0] && at[1] == key[1] && at[3] == key[3];
+}
+
+const unsigned char* findKeyOrSpecialPlainly(const unsigned char* from, const unsigned char* to,
+                                             const unsigned char* key, bool returnBefore) {
+    for (; from < to; returnBefore = *from++ == 13) {
+        if (isSpecial(from, returnBefore) || mayBeKey(from, key)) {
+            return from;
+        }
+    }
+    return to;
+}
+
+// The first bit of `keys` or `special` (the bits of the 64 bytes from `at`), or null.
+inline const unsigned char* firstOf(const unsigned char* at, std::uint64_t keys,
+                                    std::uint64_t special) {
+    std::uint64_t either = keys | special;
+    return either != 0 ? at + __builtin_ctzll(either) : nullptr;
+}
+
 #if defined(__SSE2__)
 // Both searches in blocks of 16: `hits` gives a bit per byte that ends the search, `maybe` a
 // cheaper test that is true wherever `hits` is. Four blocks are tested together while the
@@ -82,6 +107,46 @@ const unsigned char* findOtherIn16s(const unsigned char* from, const unsigned ch
     };
     from = findIn16s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
+}
+// The record search on windows of 64 bytes, four blocks of 16.
+const unsigned char* findKeyOrSpecialIn16s(const unsigned char* from, const unsigned char* to,
+                                           const unsigned char* key, bool returnBefore) {
+    const __m128i key0 = _mm_set1_epi8(static_cast<char>(key[0]));
+    const __m128i key1 = _mm_set1_epi8(static_cast<char>(key[1]));
+    const __m128i key3 = _mm_set1_epi8(static_cast<char>(key[3]));
+    auto bits = [](__m128i hits) {
+        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))};
+    };
+    std::uint64_t returnCarry = returnBefore;
+    while (to - from >= 64) {
+        std::uint64_t keys = 0;
+        std::uint64_t marks = 0;
+        std::uint64_t feeds = 0;
+        std::uint64_t returns = 0;
+        for (int block = 0; block < 4; ++block) {
+            const unsigned char* at = from + 16 * block;
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 3));
+            __m128i mayBe = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(bytes, key0), _mm_cmpeq_epi8(second, key1)),
+                _mm_cmpeq_epi8(fourth, key3));
+            __m128i mark = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(34)),
+                                                     _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(26)));
+            keys |= bits(mayBe) << (16 * block);
+            marks |= bits(mark) << (16 * block);
+            feeds |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))) << (16 * block);
+            returns |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13))) << (16 * block);
+        }
+        std::uint64_t special = marks | (feeds & ~(returns << 1 | returnCarry));
+        if (const unsigned char* found = firstOf(from, keys, special)) {
+            return found;
+        }
+        returnCarry = returns >> 63;
+        from += 64;
+    }
+    return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
 }
 #endif
 
@@ -149,23 +214,94 @@ __attribute__((target("avx2"))) const unsigned char* findOtherIn32s(const unsign
     from = findIn32s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
 }
+// The record search on windows of 64 bytes, two blocks of 32.
+__attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
+    const unsigned char* from, const unsigned char* to, const unsigned char* key,
+    bool returnBefore) {
+    const __m256i key0 = _mm256_set1_epi8(static_cast<char>(key[0]));
+    const __m256i key1 = _mm256_set1_epi8(static_cast<char>(key[1]));
+    const __m256i key3 = _mm256_set1_epi8(static_cast<char>(key[3]));
+    auto bits = [](__m256i hits) __attribute__((target("avx2"))) {
+        return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hits))};
+    };
+    // A first test of the bytes alone: a window without the key's first byte, a quote, NUL,
+    // Ctrl-Z or line feed (long text, runs of tabs) is passed at once.
+    auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        __m256i any = _mm256_setzero_si256();
+        for (int block = 0; block < 2; ++block) {
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * block));
+            any = _mm256_or_si256(
+                any, _mm256_or_si256(
+                         _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
+                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))),
+                         _mm256_or_si256(
+                             _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
+                                             _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
+                             _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)))));
+        }
+        return _mm256_testz_si256(any, any) != 0;
+    };
+    std::uint64_t returnCarry = returnBefore;
+    while (to - from >= 64) {
+        if (quiet(from)) {
+            returnCarry = from[63] == 13;
+            from += 64;
+            continue;
+        }
+        std::uint64_t keys = 0;
+        std::uint64_t marks = 0;
+        std::uint64_t feeds = 0;
+        std::uint64_t returns = 0;
+        for (int block = 0; block < 2; ++block) {
+            const unsigned char* at = from + 32 * block;
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+            __m256i fourth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 3));
+            __m256i mayBe = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, key0), _mm256_cmpeq_epi8(second, key1)),
+                _mm256_cmpeq_epi8(fourth, key3));
+            __m256i mark =
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
+                                                _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
+                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)));
+            keys |= bits(mayBe) << (32 * block);
+            marks |= bits(mark) << (32 * block);
+            feeds |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))) << (32 * block);
+            returns |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(13))) << (32 * block);
+        }
+        std::uint64_t special = marks | (feeds & ~(returns << 1 | returnCarry));
+        if (const unsigned char* found = firstOf(from, keys, special)) {
+            return found;
+        }
+        returnCarry = returns >> 63;
+        from += 64;
+    }
+    return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
+}
 #endif
+
+using KeySearch = const unsigned char* (*)(const unsigned char*, const unsigned char*,
+                                           const unsigned char*, bool);
 
 struct Searches {
     ScanPath path;
     Search delimiterOr;
     Search other;
+    KeySearch keyOrSpecial;
 };
 
 const std::vector<Searches>& searchesAvailable() {
     static const std::vector<Searches> available = [] {
-        std::vector<Searches> paths{{ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly}};
+        std::vector<Searches> paths{
+            {ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly, findKeyOrSpecialPlainly}};
 #if defined(__SSE2__)
-        paths.push_back({ScanPath::blocksOf16, findDelimiterOrIn16s, findOtherIn16s});
+        paths.push_back(
+            {ScanPath::blocksOf16, findDelimiterOrIn16s, findOtherIn16s, findKeyOrSpecialIn16s});
 #endif
 #if defined(QUARLOW_SCAN_WIDE)
         if (__builtin_cpu_supports("avx2")) {
-            paths.push_back({ScanPath::blocksOf32, findDelimiterOrIn32s, findOtherIn32s});
+            paths.push_back({ScanPath::blocksOf32, findDelimiterOrIn32s, findOtherIn32s,
+                             findKeyOrSpecialIn32s});
         }
 #endif
         return paths;
@@ -213,6 +349,42 @@ const unsigned char* findDelimiterOrInLongText(const unsigned char* from, const 
 const unsigned char* findOtherThan(const unsigned char* from, const unsigned char* to,
                                    unsigned char byte) {
     return searchesInUse().other(from, to, byte);
+}
+
+const unsigned char* findKeyOrSpecial(const unsigned char* from, const unsigned char* to,
+                                      const unsigned char* key, bool returnBefore) {
+    return searchesInUse().keyOrSpecial(from, to, key, returnBefore);
+}
+
+const unsigned char* findLastItemEnd(const unsigned char* from, const unsigned char* to) {
+    auto endsItem = [](const unsigned char* at) {
+        return *at == 44 || *at == 10 || (*at == 13 && at[1] != 10);
+    };
+#if defined(__SSE2__)
+    // Backwards in blocks of 16 for a comma, line feed or carriage return, then the exact test.
+    while (to - from >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to - 16));
+        unsigned found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(44)),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(13)))));
+        while (found != 0) {
+            const unsigned char* at = to - 16 + (31 - __builtin_clz(found));
+            if (endsItem(at)) {
+                return at;
+            }
+            found &= ~(1u << (31 - __builtin_clz(found)));
+        }
+        to -= 16;
+    }
+#endif
+    while (to > from) {
+        --to;
+        if (endsItem(to)) {
+            return to;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace quarlow

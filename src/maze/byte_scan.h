@@ -81,42 +81,18 @@ inline const unsigned char* findDelimiterOr(const unsigned char* from, const uns
     return from;
 }
 
-// For the 64 bytes from `at`, which must all be readable: a bit per byte (the lowest for the
-// byte at `at`) that is a control byte (below 32, the delimiters among them) or equals `mark`,
-// and a bit per line feed. Several short items are passed on one such window without looking
-// at their bytes again; a tab or another control byte that is text is rare in them, and the
-// caller reads an item that holds one the full way.
-struct WindowBits {
-    std::uint64_t stops = 0;
-    std::uint64_t lineFeeds = 0;
-};
+// The search for a cell's record. In [from, to), with three more bytes behind `to` readable:
+// the first place where `key` (four bytes: three characters and ":") may begin, its bytes 0, 1
+// and 3 equal to the key's, or the first byte that a run of plain items cannot hold (a double
+// quote, NUL, Ctrl-Z, or a line feed without a carriage return right before it; the byte
+// before `from` is one when `returnBefore`), whichever comes first; or `to`. Searched with the
+// path in use.
+const unsigned char* findKeyOrSpecial(const unsigned char* from, const unsigned char* to,
+                                      const unsigned char* key, bool returnBefore);
 
-inline WindowBits windowBits(const unsigned char* at, unsigned char mark) {
-    WindowBits bits;
-#if defined(__SSE2__)
-    // The four blocks written out, so that every shift is a constant.
-    auto block = [&bits, at, mark](int index) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * index));
-        __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes);
-        __m128i marks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(mark)));
-        __m128i feeds = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(10));
-        bits.stops |=
-            std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, marks)))}
-            << (16 * index);
-        bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(feeds))}
-                          << (16 * index);
-    };
-    block(0);
-    block(1);
-    block(2);
-    block(3);
-#else
-    for (int i = 0; i < 64; ++i) {
-        bits.stops |= std::uint64_t{at[i] < 32 || at[i] == mark} << i;
-        bits.lineFeeds |= std::uint64_t{at[i] == 10} << i;
-    }
-#endif
-    return bits;
-}
+// The last byte in [from, to) behind which an item begins in a stretch that findKeyOrSpecial
+// passed (a comma, a line feed, or a carriage return that no line feed follows; the byte at
+// `to` must be readable), or null when there is none.
+const unsigned char* findLastItemEnd(const unsigned char* from, const unsigned char* to);
 
 }  // namespace quarlow

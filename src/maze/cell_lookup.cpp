@@ -4,6 +4,7 @@
 
 #include "maze/cell_key.h"
 #include "maze/field_value.h"
+#include "maze/record_search.h"
 
 namespace quarlow {
 

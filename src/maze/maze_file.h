@@ -69,14 +69,6 @@ MazeFile openMazeFile(const std::string& path, std::size_t bufferSize);
 // never runs out of it.
 const MazeItem& readMazeItem(MazeFile& maze);
 
-// Reads items as readMazeItem does until one of at least four characters begins with `prefix`
-// (four characters: a cell's key and ":"), or until the data ends, and returns
-// `maze.lastItem`: that item, or else the last item read. The same as mazeFileAtEnd and
-// readMazeItem called in turn, with the same results and failures, only faster: an item that
-// lies wholly in the buffer is passed without being copied, and a run of commas or of carriage
-// returns (a run of empty items) at the speed of a block search.
-const MazeItem& readMazeItemsUntil(MazeFile& maze, std::string_view prefix);
-
 // True when no byte of data is left before the end of data. Does not move the read position
 // (NUL bytes, which never count, are passed over).
 bool mazeFileAtEnd(MazeFile& maze);

@@ -88,6 +88,77 @@ TEST(ByteScan, EachPathStopsExactly) {
     }
 }
 
+// The record search, on each path, at every place of every length up to a few windows: it stops
+// at a possible key (its bytes 0, 1 and 3; the third is the caller's to check), a double quote,
+// NUL, Ctrl-Z and a line feed without a carriage return before it, and nowhere else: not at a
+// CR LF, a near miss of the key, a tab or a comma, nor at a key whose fourth byte lies past the
+// range's three readable bytes.
+TEST(ByteScan, EachPathFindsKeysAndBytesThatBreakARunOfPlainItems) {
+    const unsigned char key[] = {'0', '0', '7', ':'};
+    const std::vector<std::vector<unsigned char>> stops = {
+        {'0', '0', 'x', ':'}, {'"'}, {0}, {26}, {'x', '\n'}, {'\n', '\n'}, {'\r', '\n', '\n'}};
+    const std::vector<unsigned char> text = {'0', '1', '2', ':', ' ', '\t', ',',  '\r', '\n',
+                                             'x', '0', '0', '1', '0', '\r', '\n', '9',  ':'};
+    for (ScanPath path : scanPathsAvailable()) {
+        SCOPED_TRACE(scanPathName(path));
+        ScopedScanPath chosen(path);
+        std::vector<unsigned char> buffer(420);
+        for (std::size_t length = 0; length <= 300; ++length) {
+            unsigned char* from = buffer.data() + 1;
+            for (std::size_t i = 0; i < length + 3; ++i) {
+                from[i] = text[i % text.size()];
+            }
+            from[-1] = '\r';
+            // The text alone has no key and no such byte; a line feed first follows the CR
+            // before the range only when the caller says so.
+            std::fill(from + length, from + length + 3, 'y');
+            ASSERT_EQ(findKeyOrSpecial(from, from + length, key, true), from + length) << length;
+            for (const std::vector<unsigned char>& stop : stops) {
+                for (std::size_t at = 0; at + stop.size() <= length; ++at) {
+                    std::vector<unsigned char> kept(from + at, from + at + stop.size());
+                    std::copy(stop.begin(), stop.end(), from + at);
+                    // A line feed behind a CR is no stop, but the one behind it is; the byte
+                    // before the range is a CR.
+                    bool feedAfterReturn =
+                        stop.size() == 2 && stop[0] == '\n' && from[at - 1] == '\r';
+                    std::size_t expected = stop[0] == '\r'                     ? at + 2
+                                           : stop[0] == 'x' || feedAfterReturn ? at + 1
+                                                                               : at;
+                    ASSERT_EQ(findKeyOrSpecial(from, from + length, key, true) - from,
+                              static_cast<std::ptrdiff_t>(expected))
+                        << "length " << length << " at " << at << " stop " << int(stop[0]);
+                    std::copy(kept.begin(), kept.end(), from + at);
+                }
+            }
+        }
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+// The last item end before a place: a comma, a line feed, or a carriage return that no line
+// feed follows, even one past the range.
+TEST(ByteScan, TheLastItemEndIsFoundBackwards) {
+    for (std::size_t length = 1; length <= 100; ++length) {
+        std::vector<unsigned char> bytes(length + 1, 'x');
+        EXPECT_EQ(findLastItemEnd(bytes.data(), bytes.data() + length), nullptr);
+        for (std::size_t at = 0; at < length; ++at) {
+            for (unsigned char end : {',', '\n', '\r'}) {
+                std::fill(bytes.begin(), bytes.end(), 'x');
+                bytes[at] = end;
+                EXPECT_EQ(findLastItemEnd(bytes.data(), bytes.data() + length), bytes.data() + at);
+                bytes[at + 1] = '\n';  // CR LF: its line feed ends the item, past the range or not
+                const unsigned char* expected = end == '\r' && at + 1 == length
+                                                    ? nullptr
+                                                    : bytes.data() + at + (at + 1 < length);
+                EXPECT_EQ(findLastItemEnd(bytes.data(), bytes.data() + length), expected)
+                    << length << " " << at << " " << int(end);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace quarlow
