@@ -47,12 +47,14 @@ const unsigned char* findKeyOrSpecialPlainly(const unsigned char* from, const un
     return to;
 }
 
+#if defined(__SSE2__) || defined(QUARLOW_SCAN_WIDE)
 // The first bit of `keys` or `special` (the bits of the 64 bytes from `at`), or null.
 inline const unsigned char* firstOf(const unsigned char* at, std::uint64_t keys,
                                     std::uint64_t special) {
     std::uint64_t either = keys | special;
     return either != 0 ? at + __builtin_ctzll(either) : nullptr;
 }
+#endif
 
 #if defined(__SSE2__)
 // Both searches in blocks of 16: `hits` gives a bit per byte that ends the search, `maybe` a

@@ -1,0 +1,506 @@
+// The maze editor: a grid of the maze's cells as the checker's map lays them out, the
+// checker's reports beside it, the game's own view of the chosen cell and facing, and the
+// bytes the game reads. Every rule is the editor's module (quarlow-editor.js); this script
+// only draws its state and hands it what the author does. Everything from the maze (notes,
+// reports, names) is shown as text, never as markup.
+'use strict';
+
+window.quarlow.startEditor = async function () {
+    const quarlow = window.quarlow;
+    const module = await window.quarlowEditor({
+        locateFile: path => `${path}?v=${quarlow.state.build}`,
+    });
+    const sides = { 1: 'north', 2: 'west', 3: 'south', 4: 'east' };
+    const arrows = { ArrowUp: 1, ArrowLeft: 2, ArrowDown: 3, ArrowRight: 4 };
+    const steps = { 1: [0, 1], 2: [-1, 0], 3: [0, -1], 4: [1, 0] };
+    const opposite = { 1: 3, 2: 4, 3: 1, 4: 2 };
+    const size = 44;  // a cell on the grid, in SVG units
+    const svgNs = 'http://www.w3.org/2000/svg';
+
+    // The editor's page, made here; its parts by their names.
+    const root = document.createElement('section');
+    root.id = 'editor';
+    root.hidden = true;
+    root.setAttribute('aria-label', 'Maze editor');
+    root.innerHTML = `
+<header class="tools">
+  <button type="button" data-do="back">Back to the game</button>
+  <button type="button" data-do="new">New maze</button>
+  <label>Open: <select data-part="samples"><option value="">a maze of the list…</option></select></label>
+  <label class="button">Open a file…<input type="file" data-part="file" accept=".qrl"></label>
+  <button type="button" data-do="undo">Undo</button><button type="button" data-do="redo">Redo</button>
+  <label>Name: <input data-part="name" type="text" value="my-maze" spellcheck="false"></label>
+  <button type="button" data-do="save">Save</button><button type="button" data-do="keep">Keep in the list</button>
+  <button type="button" data-do="share">Share</button><button type="button" data-do="play">Play</button>
+  <input data-part="link" type="text" readonly hidden aria-label="Link">
+</header>
+<p class="status" role="status" data-part="status"></p>
+<div class="panes">
+  <div class="grid-pane">
+    <div class="modes">
+      <span>Walls (or a key, then an arrow):</span>
+      <button type="button" data-mode="open" aria-pressed="true">Open (O)</button>
+      <button type="button" data-mode="close" aria-pressed="false">Close (C)</button>
+      <button type="button" data-mode="door" aria-pressed="false">Door (R)</button>
+      <button type="button" data-mode="exit" aria-pressed="false">Exit (X)</button>
+      <label><input type="checkbox" data-part="oneWay"> one way (W)</label>
+      <label><input type="checkbox" data-part="showPath"> the way out (P)</label>
+    </div>
+    <svg data-part="grid" tabindex="0" role="application" aria-label="The maze's grid: arrows choose a cell, Shift and an arrow opens that wall, Delete removes the cell, N adds one, Ctrl+Z undoes"></svg>
+    <h3>Kept as written</h3><ul data-part="kept"></ul>
+  </div>
+  <div class="side-pane">
+    <canvas data-part="view" width="320" height="200" aria-label="The view from the chosen cell"></canvas>
+    <p><label>Facing: <select data-part="facing"><option value="1">north</option><option value="2">west</option><option value="3">south</option><option value="4">east</option></select></label></p>
+    <fieldset data-part="cell"><legend>Cell</legend>
+      <label>Number: <input data-part="number" type="number" min="1" max="999"></label>
+      <label>Door leads to: <input data-part="doorTarget" type="number" min="0" max="999" value="1"></label>
+      <div data-part="links"></div>
+      <button type="button" data-do="remove">Remove the cell</button> <button type="button" data-do="add">Add a cell</button>
+    </fieldset>
+    <h3>Checked</h3><p data-part="summary"></p><ul data-part="reports"></ul>
+    <h3>Notes</h3><ul data-part="notes"></ul>
+    <p><input data-part="newNote" type="text" aria-label="New note" spellcheck="false"> <button type="button" data-do="addNote">Add a note after the cell</button></p>
+  </div>
+</div>`;
+    document.body.append(root);
+    const part = name => root.querySelector(`[data-part="${name}"]`);
+    const grid = part('grid');
+    const view = part('view');
+    const viewContext = view.getContext('2d', { alpha: false });
+    const picture = viewContext.createImageData(320, 200);
+    // The screen's 16 colours, as the game's page shows them.
+    const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
+        0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+
+    let state = null;
+    let selected = 1;
+    let facing = 1;
+    let mode = 'open';
+    let marked = { cells: new Set(), walls: new Set() };
+
+    const say = text => { part('status').textContent = text; };
+
+    // Bytes in and out of the module: a file's bytes one for one, a text as bytes of its
+    // character codes (what is not a byte becomes one the notes refuse).
+    function withBytes(bytes, run) {
+        const at = module._malloc(bytes.length + 1);
+        try {
+            module.HEAPU8.set(bytes, at);
+            module.HEAPU8[at + bytes.length] = 0;
+            return run(at);
+        } finally {
+            module._free(at);
+        }
+    }
+    const textBytes = text => Uint8Array.from(text, c => Math.min(c.charCodeAt(0), 0x80));
+
+    function bytes() {
+        const length = module._quarlowEditSize();
+        const at = module._quarlowEditBytes();
+        return module.HEAPU8.slice(at, at + length);
+    }
+
+    function open(data, what) {
+        if (data && data.length > quarlow.maxMazeBytes) {
+            say(`${what} was not opened: it is larger than ${quarlow.maxMazeBytes / 1024} KiB`);
+            return;
+        }
+        if (data) {
+            withBytes(data, at => module._quarlowEditOpen(at, data.length));
+        } else {
+            module._quarlowEditOpen(0, -1);
+        }
+        selected = 1;
+        facing = 1;
+        marked = { cells: new Set(), walls: new Set() };
+        say(`${what} is open.`);
+        refresh();
+    }
+
+    // One change; its refusal, if any, is said.
+    function change(name, a = 0, b = 0, c = 0, text = '') {
+        const said = withBytes(textBytes(name), nameAt => withBytes(textBytes(text), textAt =>
+            module.UTF8ToString(module._quarlowEditChange(nameAt, a, b, c, textAt))));
+        if (said) {
+            say(`Not done: ${said}.`);
+            return false;
+        }
+        say('');
+        marked = { cells: new Set(), walls: new Set() };
+        refresh();
+        return true;
+    }
+
+    const cellOf = n => state.cells.find(cell => cell.n === n);
+    const three = n => String(n).padStart(3, '0');
+    function cellAtSpot(x, y) {
+        return state.cells.find(cell => cell.x === x && cell.y === y);
+    }
+
+    // A wall of the selected cell, by the mode: open (to the neighbour, or a new cell),
+    // close, a door to the chosen target, the exit.
+    function wallAction(cell, side, chosen = mode) {
+        const oneWay = part('oneWay').checked;
+        const fields = cellOf(cell)?.f ?? [];
+        const link = fields[[0, 0, 2, 1, 3][side]];
+        if (chosen === 'open' && link === 0) {
+            change('open', cell, side, oneWay ? 0 : 1);
+            const here = cellOf(cell);
+            const there = here && cellAtSpot(here.x + steps[side][0], here.y + steps[side][1]);
+            selected = there ? there.n : selected;
+            refresh();
+        } else if (chosen === 'open' || chosen === 'close') {
+            change('close', cell, side, oneWay ? 0 : 1);
+        } else if (chosen === 'door') {
+            change('door', cell, fields[4] === side ? 0 : side, Number(part('doorTarget').value));
+        } else {
+            change('exit', cell, fields[6] === side ? 0 : side);
+        }
+    }
+
+    function svg(tag, attributes, parent) {
+        const element = document.createElementNS(svgNs, tag);
+        for (const [key, value] of Object.entries(attributes)) {
+            element.setAttribute(key, value);
+        }
+        parent.append(element);
+        return element;
+    }
+
+    // A wall's two ends in grid units, from the cell's corner at (x, -y).
+    function wallEnds(x, y, side) {
+        const l = x * size;
+        const t = -y * size;
+        return { 1: [l, t, l + size, t], 2: [l, t, l, t + size], 3: [l, t + size, l + size, t + size],
+            4: [l + size, t, l + size, t + size] }[side];
+    }
+
+    function drawGrid() {
+        grid.replaceChildren();
+        const placed = state.cells.filter(cell => cell.x !== undefined);
+        const xs = placed.map(cell => cell.x);
+        const ys = placed.map(cell => -cell.y);
+        const minX = Math.min(0, ...xs) - 1;
+        const minY = Math.min(0, ...ys) - 1;
+        const width = Math.max(0, ...xs) - minX + 2;
+        const height = Math.max(0, ...ys) - minY + 2;
+        grid.setAttribute('viewBox', `${minX * size} ${minY * size} ${width * size} ${height * size}`);
+        grid.style.width = `${Math.min(width * size, 900)}px`;
+        const here = cellOf(selected);
+        // The empty spots beside the chosen cell: a click there opens the wall to a new cell.
+        for (const side of [1, 2, 3, 4]) {
+            if (here?.edit && here.x !== undefined &&
+                !cellAtSpot(here.x + steps[side][0], here.y + steps[side][1])) {
+                const spot = svg('rect', { x: (here.x + steps[side][0]) * size + 4,
+                    y: -(here.y + steps[side][1]) * size + 4, width: size - 8, height: size - 8,
+                    class: 'spot' }, grid);
+                spot.addEventListener('click', () => wallAction(selected, side, 'open'));
+            }
+        }
+        for (const cell of placed) {
+            const group = svg('g', { class: 'cell', 'data-cell': cell.n }, grid);
+            const classes = ['room'];
+            if (cell.n === selected) classes.push('selected');
+            if (cell.n === 1) classes.push('start');
+            if (!state.reached.includes(cell.n)) classes.push('unreached');
+            if (!cell.edit) classes.push('kept');
+            if (marked.cells.has(cell.n)) classes.push('marked');
+            const room = svg('rect', { x: cell.x * size, y: -cell.y * size, width: size,
+                height: size, class: classes.join(' ') }, group);
+            room.addEventListener('click', () => select(cell.n));
+            const label = svg('text', { x: cell.x * size + size / 2, y: -cell.y * size + size / 2 + 4,
+                class: 'label' }, group);
+            label.textContent = three(cell.n) + (cell.n === 1 ? ' S' : '');
+            const f = cell.f ?? [0, 0, 0, 0, 0, 0, 0];
+            for (const side of [1, 2, 3, 4]) {
+                const link = f[[0, 0, 2, 1, 3][side]];
+                const kind = [];
+                if (link === 0) kind.push('closed');
+                const target = cellOf(link);
+                const back = target?.f?.[[0, 0, 2, 1, 3][opposite[side]]];
+                if (link !== 0 && back !== cell.n) kind.push('one-way');
+                if (f[4] === side) kind.push('door');
+                if (f[6] === side) kind.push('exit');
+                if (marked.walls.has(`${cell.n}:${side}`)) kind.push('marked');
+                const [x1, y1, x2, y2] = wallEnds(cell.x, cell.y, side);
+                svg('line', { x1, y1, x2, y2, class: `wall ${kind.join(' ')}` }, group);
+                // What a click or a tap takes for the wall: a band along it.
+                const band = 10;
+                const hit = svg('rect', { x: Math.min(x1, x2) - (x1 === x2 ? band / 2 : 0),
+                    y: Math.min(y1, y2) - (y1 === y2 ? band / 2 : 0),
+                    width: x1 === x2 ? band : size, height: y1 === y2 ? band : size,
+                    class: 'hit', 'data-side': side }, group);
+                hit.addEventListener('click', () => {
+                    select(cell.n);
+                    wallAction(cell.n, side);
+                });
+                if (f[4] === side) {
+                    const mark = svg('text', { x: (x1 + x2) / 2 + (side === 4 ? -10 : 2),
+                        y: (y1 + y2) / 2 + (side === 1 ? 10 : -2), class: 'door-label' }, group);
+                    mark.textContent = '→' + three(f[5]);
+                }
+            }
+        }
+        if (part('showPath').checked && state.pathCells.length > 0) {
+            const points = state.pathCells.map(([n]) => cellOf(n))
+                .filter(cell => cell?.x !== undefined)
+                .map(cell => `${cell.x * size + size / 2},${-cell.y * size + size / 2}`);
+            svg('polyline', { points: points.join(' '), class: 'path' }, grid);
+        }
+    }
+
+    function item(list, text, className) {
+        const entry = document.createElement('li');
+        entry.textContent = text;
+        if (className) entry.className = className;
+        list.append(entry);
+        return entry;
+    }
+
+    function drawReports() {
+        const list = part('reports');
+        list.replaceChildren();
+        const counts = { error: 0, warning: 0, note: 0 };
+        for (const report of state.reports) {
+            counts[report.kind] += 1;
+            const entry = item(list, '', report.kind);
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.textContent = `${report.kind} (line ${report.line}, column ${report.column}): ` +
+                report.message + (report.fix ? `; ${report.fix}` : '');
+            button.addEventListener('click', () => {
+                const all = [report, ...report.and];
+                marked = { cells: new Set(all.flatMap(r => r.cells)),
+                    walls: new Set(all.flatMap(r => r.walls.map(([c, s]) => `${c}:${s}`))) };
+                const first = all.flatMap(r => r.cells).find(n => cellOf(n));
+                selected = first ?? selected;
+                draw();
+            });
+            entry.append(button);
+            const consequences = document.createElement('ul');
+            for (const consequence of report.and) {
+                item(consequences, `and so (line ${consequence.line}): ${consequence.message}`);
+            }
+            entry.append(consequences);
+        }
+        part('summary').textContent = `${counts.error} errors, ${counts.warning} warnings, ` +
+            `${counts.note} notes` + (state.unlisted ? `, ${state.unlisted} more` : '') + '; ' +
+            (!state.header ? 'the game refuses the file' : state.exitFound
+                ? `the exit is ${state.path.length} keys from the start (${state.path})`
+                : 'no way to the exit');
+    }
+
+    function drawSides() {
+        const kept = part('kept');
+        kept.replaceChildren();
+        for (const cell of state.cells.filter(c => !c.edit)) {
+            item(kept, `cell ${three(cell.n)} (line ${cell.line + 1}): its record is not in ` +
+                'the fixed columns, so it stays as written');
+        }
+        for (const link of state.offGrid) {
+            item(kept, `cell ${three(link.cell)}: its ${sides[link.side]} link to ${link.link} ` +
+                'does not fit the grid (kept as it is)');
+        }
+        const notes = part('notes');
+        notes.replaceChildren();
+        for (const note of state.notes) {
+            const entry = item(notes, '');
+            const field = Object.assign(document.createElement('input'), { type: 'text',
+                value: note.text, spellcheck: false });
+            field.setAttribute('aria-label', `Note on line ${note.index + 1}`);
+            field.addEventListener('change', () => change('note', note.index, 0, 0, field.value));
+            const remove = Object.assign(document.createElement('button'), { type: 'button',
+                textContent: 'Remove' });
+            remove.addEventListener('click', () => change('remove-note', note.index));
+            entry.append(field, remove);
+        }
+        const here = cellOf(selected);
+        part('number').value = here ? here.n : '';
+        const links = part('links');
+        links.replaceChildren();
+        for (const side of [1, 2, 3, 4]) {
+            const label = document.createElement('label');
+            label.textContent = `${sides[side]} leads to `;
+            const field = Object.assign(document.createElement('input'), { type: 'number',
+                min: 0, max: 999, value: here?.f ? here.f[[0, 0, 2, 1, 3][side]] : 0 });
+            field.dataset.side = side;
+            field.addEventListener('change', () => change('link', selected, side, Number(field.value)));
+            label.append(field);
+            links.append(label);
+        }
+        part('cell').disabled = !here?.edit;
+    }
+
+    function drawView() {
+        const at = module._quarlowEditView(selected, facing);
+        const pixels = module.HEAPU8.subarray(at, at + 320 * 200);
+        for (let i = 0; i < pixels.length; ++i) {
+            const c = palette[pixels[i] & 15];
+            picture.data.set([c >> 16, (c >> 8) & 255, c & 255, 255], i * 4);
+        }
+        viewContext.putImageData(picture, 0, 0);
+        part('facing').value = String(facing);
+        view.title = module._quarlowEditViewComplete()
+            ? `cell ${three(selected)} facing ${sides[facing]}`
+            : 'here the game stops: "Maze not found. Quitting..."';
+    }
+
+    function draw() {
+        drawGrid();
+        drawReports();
+        drawSides();
+        drawView();
+        root.querySelector('[data-do="undo"]').disabled = !state.undo;
+        root.querySelector('[data-do="redo"]').disabled = !state.redo;
+    }
+
+    function refresh() {
+        state = JSON.parse(module.UTF8ToString(module._quarlowEditState()));
+        if (!cellOf(selected) && state.cells.length > 0) {
+            selected = state.cells[0].n;
+        }
+        draw();
+    }
+
+    function select(n) {
+        selected = n;
+        draw();
+    }
+
+    function setMode(chosen) {
+        mode = chosen;
+        for (const button of root.querySelectorAll('[data-mode]')) {
+            button.setAttribute('aria-pressed', String(button.dataset.mode === mode));
+        }
+    }
+
+    function save() {
+        const link = Object.assign(document.createElement('a'), {
+            href: URL.createObjectURL(new Blob([bytes()], { type: 'application/octet-stream' })),
+            download: `${part('name').value || 'maze'}.qrl`,
+        });
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+        say(`Saved as ${link.download}.`);
+    }
+
+    function keep() {
+        const name = part('name').value;
+        const reason = quarlow.putInMaze(name, bytes());
+        say(reason ? `Not kept: ${reason}.` : `Kept in the list as "${name}".`);
+        return !reason;
+    }
+
+    const actions = {
+        back: () => { root.hidden = true; document.body.classList.remove('editing'); },
+        new: () => open(null, 'A new maze'),
+        undo: () => change('undo'),
+        redo: () => change('redo'),
+        save,
+        keep,
+        play: () => {
+            if (keep()) {
+                actions.back();
+                quarlow.playMaze(part('name').value);
+            }
+        },
+        share: async () => {
+            const link = await quarlow.mazeLink(part('name').value, bytes());
+            part('link').hidden = false;
+            part('link').value = link;
+            say('A link that carries this maze:');
+        },
+        remove: () => change('remove', selected),
+        add: () => change('add'),
+        addNote: () => {
+            const line = cellOf(selected)?.line ?? state.lines - 1;
+            if (change('add-note', line, 0, 0, part('newNote').value)) {
+                part('newNote').value = '';
+            }
+        },
+    };
+    root.addEventListener('click', event => {
+        const button = event.target.closest('[data-do], [data-mode]');
+        if (button?.dataset.do) actions[button.dataset.do]();
+        if (button?.dataset.mode) setMode(button.dataset.mode);
+    });
+    part('number').addEventListener('change', () => change('renumber', selected, Number(part('number').value)));
+    part('facing').addEventListener('change', () => { facing = Number(part('facing').value); drawView(); });
+    part('showPath').addEventListener('change', drawGrid);
+    part('samples').addEventListener('focus', () => {
+        part('samples').replaceChildren(part('samples').options[0], ...quarlow.mazeNames()
+            .map(name => Object.assign(document.createElement('option'), { value: name,
+                textContent: name || '(the default maze)' })));
+    });
+    part('samples').addEventListener('change', () => {
+        const name = part('samples').value;
+        part('name').value = name;
+        open(quarlow.mazeBytes(name), `"${name}"`);
+        part('samples').selectedIndex = 0;
+    });
+    async function openFile(file) {
+        part('name').value = file.name.replace(/\.qrl$/i, '');
+        if (file.size > quarlow.maxMazeBytes) {
+            open(new Uint8Array(file.size), `"${file.name}"`);
+            return;
+        }
+        open(new Uint8Array(await file.arrayBuffer()), `"${file.name}"`);
+    }
+    part('file').addEventListener('change', () => {
+        if (part('file').files[0]) openFile(part('file').files[0]).finally(() => { part('file').value = ''; });
+    });
+    root.addEventListener('dragover', event => { event.preventDefault(); event.stopPropagation(); });
+    root.addEventListener('drop', event => {
+        event.preventDefault();
+        event.stopPropagation();
+        if (event.dataTransfer.files[0]) openFile(event.dataTransfer.files[0]);
+    });
+
+    // Keys: while the editor is open the game takes none. On the grid: arrows choose the cell
+    // that way (and face it), Shift and an arrow opens that wall, O C R X then an arrow do
+    // that to the wall, W one way, P the way out, N a new cell, Delete removes the cell,
+    // Ctrl+Z and Ctrl+Y undo and redo.
+    let pending = null;
+    quarlow.editorKey = event => {
+        if (event.target !== grid) return;
+        const key = event.key;
+        const side = arrows[key];
+        const lower = key.length === 1 ? key.toLowerCase() : key;
+        let handled = true;
+        if (event.ctrlKey && lower === 'z') change(event.shiftKey ? 'redo' : 'undo');
+        else if (event.ctrlKey && lower === 'y') change('redo');
+        else if (side && (pending || event.shiftKey)) {
+            facing = side;
+            wallAction(selected, side, pending ?? 'open');
+            pending = null;
+        } else if (side) {
+            facing = side;
+            const here = cellOf(selected);
+            const there = here && cellAtSpot(here.x + steps[side][0], here.y + steps[side][1]);
+            select(there ? there.n : selected);
+        } else if ({ o: 'open', c: 'close', r: 'door', x: 'exit' }[lower]) {
+            pending = { o: 'open', c: 'close', r: 'door', x: 'exit' }[lower];
+            say(`${pending}: which wall? (an arrow)`);
+        } else if (lower === 'w') part('oneWay').click();
+        else if (lower === 'p') part('showPath').click();
+        else if (lower === 'n') change('add');
+        else if (key === 'Delete') change('remove', selected);
+        else handled = false;
+        if (handled) event.preventDefault();
+    };
+
+    open(null, 'A new maze');
+    const editor = {
+        show() {
+            root.hidden = false;
+            document.body.classList.add('editing');
+            grid.focus();
+        },
+        bytes,
+        state: () => state,
+        selection: () => ({ cell: selected, facing }),
+    };
+    window.quarlowEditorPage = editor;
+    return editor;
+};
