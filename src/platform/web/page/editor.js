@@ -65,9 +65,12 @@ window.quarlow.startEditor = async function () {
     const view = part('view');
     const viewContext = view.getContext('2d', { alpha: false });
     const picture = viewContext.createImageData(320, 200);
-    // The screen's 16 colours, as the game's page shows them.
+    const picturePixels = new Uint32Array(picture.data.buffer);
+    // The screen's 16 colours, as the game's page shows them, as the canvas's pixels (opaque,
+    // the bytes red, green, blue in memory order).
     const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
-        0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+        0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+        .map(c => (0xff000000 | ((c & 0xff) << 16) | (c & 0xff00) | (c >>> 16)) >>> 0);
 
     let state = null;
     let selected = 1;
@@ -128,8 +131,11 @@ window.quarlow.startEditor = async function () {
         return true;
     }
 
-    const cellOf = n => state.cells.find(cell => cell.n === n);
-    const cellAtSpot = (x, y) => state.cells.find(cell => cell.x === x && cell.y === y);
+    // The cells by number and by spot, made anew with each state.
+    let numbered = new Map();
+    let spots = new Map();
+    const cellOf = n => numbered.get(n);
+    const cellAtSpot = (x, y) => spots.get(`${x},${y}`);
 
     // A wall of the selected cell, by the mode: open (to the neighbour, or a new cell),
     // close, a door to the chosen target, the exit.
@@ -249,8 +255,7 @@ window.quarlow.startEditor = async function () {
         const at = module._quarlowEditView(selected, facing);
         const pixels = module.HEAPU8.subarray(at, at + 320 * 200);
         for (let i = 0; i < pixels.length; ++i) {
-            const c = palette[pixels[i] & 15];
-            picture.data.set([c >> 16, (c >> 8) & 255, c & 255, 255], i * 4);
+            picturePixels[i] = palette[pixels[i] & 15];
         }
         viewContext.putImageData(picture, 0, 0);
         part('facing').value = String(facing);
@@ -270,6 +275,8 @@ window.quarlow.startEditor = async function () {
 
     function refresh() {
         state = JSON.parse(module.UTF8ToString(module._quarlowEditState()));
+        numbered = new Map(state.cells.map(cell => [cell.n, cell]));
+        spots = new Map(state.cells.map(cell => [`${cell.x},${cell.y}`, cell]));
         if (!cellOf(selected) && state.cells.length > 0) {
             selected = state.cells[0].n;
         }

@@ -36,8 +36,11 @@
     // `showPath` draws the way out, and clicks (or taps) go to `onCell(cell)`,
     // `onWall(cell, side)` and `onSpot(side)` (an empty spot beside the chosen cell).
     function drawEditorGrid(grid, state, { selected, marked, showPath, onCell, onWall, onSpot }) {
-        const cellOf = n => state.cells.find(cell => cell.n === n);
-        const cellAtSpot = (x, y) => state.cells.find(cell => cell.x === x && cell.y === y);
+        const numbered = new Map(state.cells.map(cell => [cell.n, cell]));
+        const spots = new Map(state.cells.map(cell => [`${cell.x},${cell.y}`, cell]));
+        const reached = new Set(state.reached);
+        const cellOf = n => numbered.get(n);
+        const cellAtSpot = (x, y) => spots.get(`${x},${y}`);
         grid.replaceChildren();
         const placed = state.cells.filter(cell => cell.x !== undefined);
         const xs = placed.map(cell => cell.x);
@@ -63,7 +66,7 @@
             const group = svg('g', { class: 'cell', 'data-cell': cell.n }, grid);
             const room = svg('rect', { x: cell.x * size, y: -cell.y * size, width: size,
                 height: size, class: classNames({ room: true, selected: cell.n === selected,
-                    start: cell.n === 1, unreached: !state.reached.includes(cell.n),
+                    start: cell.n === 1, unreached: !reached.has(cell.n),
                     kept: !cell.edit, marked: marked.cells.has(cell.n) }) }, group);
             room.addEventListener('click', () => onCell(cell.n));
             const label = svg('text', { x: cell.x * size + size / 2, y: -cell.y * size + size / 2 + 4,
