@@ -4,6 +4,7 @@
 // cells laid out on the map's grid, and the history that undo and redo walk.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,8 @@ private:
     MazeCheck check_;
     Map map_;
     std::map<int, EditableCell> editable_;
+    // The lines (from 0) of the records the game reads.
+    std::set<std::size_t> recordLines_;
     std::vector<std::vector<std::string>> undone_;
     std::vector<std::vector<std::string>> redone_;
 };
