@@ -43,7 +43,7 @@ window.quarlow.startEditor = async function () {
       <label><input type="checkbox" data-part="showPath"> the way out (P)</label>
     </div>
     <svg data-part="grid" tabindex="0" role="application" aria-label="The maze's grid: arrows choose a cell, Shift and an arrow opens that wall, Delete removes the cell, N adds one, Ctrl+Z undoes"></svg>
-    <h3>Kept as written</h3><ul data-part="kept"></ul>
+    <h3 class="kept-heading">Kept as written</h3><ul data-part="kept"></ul>
   </div>
   <div class="side-pane">
     <canvas data-part="view" width="320" height="200" aria-label="The view from the chosen cell"></canvas>
@@ -203,16 +203,20 @@ window.quarlow.startEditor = async function () {
             }
             entry.append(consequences);
         }
-        part('summary').textContent = `${counts.error} errors, ${counts.warning} warnings, ` +
-            `${counts.note} notes` + (state.unlisted ? `, ${state.unlisted} more` : '') + '; ' +
+        const counted = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
+        part('summary').textContent = `${counted(counts.error, 'error')}, ` +
+            `${counted(counts.warning, 'warning')}, ${counted(counts.note, 'note')}` +
+            (state.unlisted ? `, ${state.unlisted} more` : '') + '; ' +
             (!state.header ? 'the game refuses the file' : state.exitFound
-                ? `the exit is ${state.path.length} keys from the start (${state.path})`
+                ? `the exit is ${counted(state.path.length, 'key')} from the start (${state.path})`
                 : 'no way to the exit');
     }
 
     function drawSides() {
         const kept = part('kept');
         kept.replaceChildren();
+        root.querySelector('.kept-heading').hidden = state.offGrid.length === 0 &&
+            state.cells.every(cell => cell.edit);
         for (const cell of state.cells.filter(c => !c.edit)) {
             item(kept, `cell ${three(cell.n)} (line ${cell.line + 1}): its record is not in ` +
                 'the fixed columns, so it stays as written');
@@ -317,7 +321,10 @@ window.quarlow.startEditor = async function () {
             root.hidden = true;
             document.body.classList.remove('editing');
         },
-        new: () => open(null, 'A new maze'),
+        new: () => {
+            part('name').value = 'my-maze';
+            open(null, 'A new maze');
+        },
         undo: () => change('undo'),
         redo: () => change('redo'),
         save,

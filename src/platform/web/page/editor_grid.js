@@ -50,7 +50,8 @@
         const width = Math.max(0, ...xs) - minX + 2;
         const height = Math.max(0, ...ys) - minY + 2;
         grid.setAttribute('viewBox', `${minX * size} ${minY * size} ${width * size} ${height * size}`);
-        grid.style.width = `${Math.min(width * size, 900)}px`;
+        // A small maze drawn larger, a large one at most as wide as the pane allows.
+        grid.style.width = `${Math.min(900, Math.max(width * size, Math.min(width * size * 1.5, 360)))}px`;
         const here = cellOf(selected);
         // The empty spots beside the chosen cell: a click there opens the wall to a new cell.
         for (const side of [1, 2, 3, 4]) {
