@@ -21,11 +21,22 @@ after(async () => {
     rmSync(scratch, { recursive: true, force: true });
 });
 
+// The game's page fetches none of the editor's own files; opening the editor fetches them.
 async function openEditor() {
-    const { page, errors } = await openPage(chromium.browser, chromium.url);
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    const fetched = [];
+    page.on('pageerror', error => errors.push(error.message));
+    page.on('request', request => fetched.push(new URL(request.url()).pathname));
+    await page.goto(chromium.url);
     await settled(page, 0);
+    const editorFiles = ['/editor.js', '/editor_grid.js', '/editor.css', '/quarlow-editor.js',
+        '/quarlow-editor.wasm'];
+    assert.deepEqual(fetched.filter(path => editorFiles.includes(path)), []);
     await page.click('#edit-mazes');
     await page.waitForFunction(() => window.quarlowEditorPage && !document.getElementById('editor').hidden);
+    assert.deepEqual(editorFiles.filter(path => !fetched.includes(path)), []);
     return { page, errors };
 }
 
