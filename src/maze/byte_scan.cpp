@@ -230,26 +230,27 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     auto bits = [](__m256i hits) __attribute__((target("avx2"))) {
         return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hits))};
     };
-    // A first test of the bytes alone: a window without the key's first byte, a quote, NUL,
-    // Ctrl-Z or line feed (long text, runs of tabs) is passed at once.
+    // A first test of the bytes alone: a window without the key's first byte, a quote or a
+    // control byte (which NUL, Ctrl-Z and line feeds are) is passed at once, as in long text.
     auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
         __m256i any = _mm256_setzero_si256();
         for (int block = 0; block < 2; ++block) {
             __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * block));
+            __m256i control =
+                _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(31)), bytes);
             any = _mm256_or_si256(
                 any, _mm256_or_si256(
-                         _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
-                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))),
-                         _mm256_or_si256(
-                             _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
-                                             _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-                             _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)))));
+                         control, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
+                                                  _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)))));
         }
         return _mm256_testz_si256(any, any) != 0;
     };
+    // Record lines have line ends in every window; the first test is made only behind a window
+    // without any.
+    bool tryQuiet = true;
     std::uint64_t returnCarry = returnBefore;
     while (to - from >= 64) {
-        if (quiet(from)) {
+        if (tryQuiet && quiet(from)) {
             returnCarry = from[63] == 13;
             from += 64;
             continue;
@@ -275,6 +276,7 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
         if (const unsigned char* found = firstStop(from, window, returnCarry)) {
             return found;
         }
+        tryQuiet = (window.feeds | window.returns) == 0;
         from += 64;
     }
     return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
