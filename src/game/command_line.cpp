@@ -241,8 +241,7 @@ std::string usageText() {
            "Keys: W forward, S back, A and D turn, Q quit.\n"
            "In the window: F11 or Alt+Enter full screen, F9 square pixels or 4:3,\n"
            "F12 a screenshot, F5 the screen said again with --speak; a gamepad's\n"
-           "D-pad or stick walks, A or Start is Enter,\n"
-           "B or Back is Q.\n"
+           "D-pad or stick walks, A or Start is Enter, B or Back is Q.\n"
            "Exit status: 0 for the exit found, Q or a closed window; 1 for a maze that\n"
            "cannot be loaded or played, or a replay that went otherwise; 2 for a bad\n"
            "command line, or a replay that cannot be read or is of another maze.\n";

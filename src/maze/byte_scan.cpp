@@ -47,6 +47,7 @@ const unsigned char* findKeyOrSpecialPlainly(const unsigned char* from, const un
     return to;
 }
 
+#if defined(__SSE2__) || defined(QUARLOW_SCAN_WIDE)
 // The bits of a window of 64 bytes for the record search: a bit per byte, the lowest first.
 struct KeyWindow {
     std::uint64_t keys = 0;     // bytes 0, 1 and 3 of the key from here
@@ -64,6 +65,7 @@ inline const unsigned char* firstStop(const unsigned char* at, const KeyWindow& 
     returnCarry = window.returns >> 63;
     return stops != 0 ? at + __builtin_ctzll(stops) : nullptr;
 }
+#endif
 
 #if defined(__SSE2__)
 // Both searches in blocks of 16: `hits` gives a bit per byte that ends the search, `maybe` a

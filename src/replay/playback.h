@@ -40,9 +40,6 @@ public:
 
     // The digest of the screen at each wait so far, in order.
     const std::vector<std::string>& screens() const { return screens_; }
-    // Where the run first went otherwise, as a sentence: the key, its wait, and what differed.
-    const std::optional<std::string>& wentOtherwise() const { return wentOtherwise_; }
-    bool stoppedByPlayer() const { return stopped_; }
     // The run went otherwise and ended there, before its own ending.
     bool cutShort() const { return cutShort_; }
     // The run has ended with this exit status (ProgramEnded). Gives the status the program

@@ -3,7 +3,8 @@
 # runner recorded plays in the terminal, what the terminal's runner recorded in the window, and
 # the headless game's recordings in both. A playback holds every wait's screen to the
 # recorded digest and ends with status 1, naming the key, where the run went otherwise; each
-# here ends with its recorded status and says nothing of the kind.
+# here ends with its recorded status and says nothing of the kind. A key or closing the window
+# stops a replay.
 # shellcheck source=tests/e2e/x_session.sh
 source "$QUARLOW_SOURCE_DIR/tests/e2e/x_session.sh"
 # shellcheck source=tests/scenarios/scenarios.sh
@@ -58,4 +59,21 @@ play_back window "$kept/terminal"
 play_back terminal "$kept/window"
 play_back window "$work/headless"
 play_back terminal "$work/headless"
+
+# A key, or closing the window, stops a replay played at its pace: the door scenario with its
+# play keys 60 s after the start ends at once, with status 0 and nothing said.
+awk '$1 ~ /^[0-9]+$/ && $2 >= 9 { $1 = 60000 } { print }' "$work/headless/door.qrr" \
+    >"$work/headless/slow.qrr"
+for stop in key close; do
+    start_game "$work/headless" --replay slow.qrr
+    if [ "$stop" = key ]; then
+        xdo key x
+    else
+        x_client "$QUARLOW_BUILD_DIR/close_window" "$window"
+    fi
+    wait_for_end
+    if [ "$game_status" != 0 ] || [ -s "$work/stderr" ]; then
+        fail "a replay stopped by a $stop: status $game_status, $(cat "$work/stderr")"
+    fi
+done
 echo "runs recorded in the window, the terminal and the headless game play back in the others"
