@@ -66,7 +66,8 @@ bool MazeEditor::changed() const {
 }
 
 bool MazeEditor::isNote(std::size_t line) const {
-    return line > 0 && line < lines_.size() && !recordLines_.count(line);
+    return line > 0 && line < lines_.size() && !recordLines_.count(line) &&
+           noteRefusal(bodyOf(lines_[line])).empty();
 }
 
 void MazeEditor::change(std::vector<std::string> lines) {

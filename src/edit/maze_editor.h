@@ -42,8 +42,11 @@ public:
     const MazeCheck& check() const { return check_; }
     const Map& map() const { return map_; }
     const std::map<int, EditableCell>& editable() const { return editable_; }
-    // Whether line `line` is a note: neither the header line nor a record the game reads.
+    // Whether line `line` is a note: neither the header line nor a record the game reads, and
+    // text a note may hold. Other lines (a record the game never reads, a line with a comma)
+    // are kept as written.
     bool isNote(std::size_t line) const;
+    bool isRecord(std::size_t line) const { return recordLines_.count(line) != 0; }
 
     // The changes. Each gives "" when it was made (and can be undone), or why it was refused
     // (and nothing changed).

@@ -216,10 +216,13 @@ window.quarlow.startEditor = async function () {
         const kept = part('kept');
         kept.replaceChildren();
         root.querySelector('.kept-heading').hidden = state.offGrid.length === 0 &&
-            state.cells.every(cell => cell.edit);
+            state.keptLines.length === 0 && state.cells.every(cell => cell.edit);
         for (const cell of state.cells.filter(c => !c.edit)) {
             item(kept, `cell ${three(cell.n)} (line ${cell.line + 1}): its record is not in ` +
                 'the fixed columns, so it stays as written');
+        }
+        for (const line of state.keptLines) {
+            item(kept, `line ${line.index + 1}: "${line.text}" (${line.reason})`);
         }
         for (const link of state.offGrid) {
             item(kept, `cell ${three(link.cell)}: its ${sides[link.side]} link to ${link.link} ` +
