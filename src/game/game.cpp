@@ -136,6 +136,25 @@ MazeFile openedMaze(const std::string& path) {
 
 }  // namespace
 
+const char* endingWord(int status, bool closed) {
+    switch (state.ending) {
+        case Ending::Won:
+            return "exit";
+        case Ending::Quit:
+            return "quit";
+        case Ending::NotAMaze:
+            return "not-a-maze";
+        case Ending::MazeNotFound:
+            return "maze-not-found";
+        case Ending::None:
+            break;
+    }
+    if (closed) {
+        return "closed";
+    }
+    return status == 0 ? "break" : "failure";
+}
+
 std::string mazePathOf(const std::string& mazeName) {
     // A name typed with codes above 127 is opened as the system writes file names (UTF-8
     // where the locale says so), so that a maze it shows as café.qrl is found by typing café.

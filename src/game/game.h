@@ -26,6 +26,12 @@ struct GameState {
     Ending ending = Ending::None;
 };
 
+// The word for how the run that ended with `status` came out: exit, quit, not-a-maze and
+// maze-not-found for the game's own endings, and for the console's: closed where the window
+// was closed (or the game asked to stop), break for the break at the prompt (the console's
+// one ending with status 0), failure for a failure that no trap caught.
+const char* endingWord(int status, bool closed);
+
 // The path of the maze file for a name typed at the prompt: MAZES/<name>.qrl below the working
 // folder, its codes above 127 as the system writes file names.
 std::string mazePathOf(const std::string& mazeName);

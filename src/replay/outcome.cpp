@@ -8,26 +8,6 @@ namespace quarlow {
 
 namespace {
 
-std::string wordOf(int status, const PlatformEvent* lastEvent) {
-    switch (gameState().ending) {
-        case Ending::Won:
-            return "exit";
-        case Ending::Quit:
-            return "quit";
-        case Ending::NotAMaze:
-            return "not-a-maze";
-        case Ending::MazeNotFound:
-            return "maze-not-found";
-        case Ending::None:
-            break;
-    }
-    if (lastEvent != nullptr && lastEvent->kind == PlatformEvent::Kind::Quit) {
-        return "closed";
-    }
-    // Of the console's own endings, only the break at the prompt ends with status 0.
-    return status == 0 ? "break" : "failure";
-}
-
 std::string duration(std::int64_t milliseconds) {
     const std::int64_t tenths = (milliseconds + 50) / 100;
     const std::int64_t minutes = tenths / 600;
@@ -45,7 +25,8 @@ std::string keys(int count) {
 
 ReplayOutcome outcomeOfRun(int status, const PlatformEvent* lastEvent,
                            std::int64_t playMilliseconds) {
-    return {wordOf(status, lastEvent), status, gameState().keysRead, playMilliseconds};
+    const bool closed = lastEvent != nullptr && lastEvent->kind == PlatformEvent::Kind::Quit;
+    return {endingWord(status, closed), status, gameState().keysRead, playMilliseconds};
 }
 
 std::string outcomeSentence(const ReplayOutcome& outcome, std::optional<std::size_t> par) {

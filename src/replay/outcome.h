@@ -10,10 +10,8 @@
 namespace quarlow {
 
 // How the run that just ended came out, from the game's state and `lastEvent` (the last event
-// the console took, if any): the ending's word is exit, quit, not-a-maze, maze-not-found (the
-// game's own endings), closed (the window closed or the game stopped), break (Ctrl+C or
-// Ctrl+Break at the prompt, the console's one ending with status 0) or failure (a failure no
-// trap caught).
+// the console took, if any; a quit there means the window was closed): the ending's word is
+// the game's endingWord.
 ReplayOutcome outcomeOfRun(int status, const PlatformEvent* lastEvent,
                            std::int64_t playMilliseconds);
 

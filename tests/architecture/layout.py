@@ -32,7 +32,7 @@ FORBIDDEN = [
      lambda b: b in ("console", "game", "maze", "view", "check", "generate")),
     ("the console includes a back end", lambda a: a == "console", is_back_end),
     ("the game includes a back end", lambda a: a == "game", is_back_end),
-    ("the seam includes the console", lambda a: a == "seam", lambda b: b != "seam"),
+    ("the seam includes another folder", lambda a: a == "seam", lambda b: b != "seam"),
 ]
 
 def sources(src):
@@ -113,7 +113,7 @@ def native_links(dot_file):
             for t in kept}
 
 # The web build's own folders, configured only under the web compiler.
-WEB_FOLDERS = ("src/platform/web", "src/programs/quarlow-web")
+WEB_FOLDERS = ("src/platform/web", "src/programs/quarlow-web", "src/programs/quarlow-editor-web")
 LINK_CALL = re.compile(r"\b(quarlow_library|target_link_libraries|add_executable)\s*\(([^)]*)\)")
 
 def web_links(root):
@@ -131,7 +131,7 @@ def web_links(root):
             if "${" in arguments:
                 failures.append(f"{folder}: cannot read the link line {command}({arguments})")
                 continue
-            key = name + " (web)" if name == "quarlow" else short(name)
+            key = short(name) if name.startswith("quarlow_") else name + " (web)"
             deps = {short(w) for w in words[1:] if w.startswith("quarlow_")}
             links.setdefault(key, set()).update(deps)
     return links, failures

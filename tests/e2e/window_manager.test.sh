@@ -18,10 +18,14 @@ window_place() {
         awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
 }
 title() { x_client xprop -id "$window" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'; }
-# Waits up to 10 s for the title to match the pattern $1.
+# Waits up to 10 s for the title to be $1, or with a second argument "..." to begin with it.
 until_title() {
     for _ in $(seq 50); do
-        [[ "$(title)" =~ $1 ]] && return 0
+        if [ "${2:-}" = ... ]; then
+            [[ "$(title)" == "$1"* ]] && return 0
+        else
+            [ "$(title)" = "$1" ] && return 0
+        fi
         sleep 0.2
     done
     return 1
@@ -41,18 +45,20 @@ grep -qx 'StartupWMClass=@QUARLOW_APP_ID@' \
 
 # F12: the title tells the file's name, then is the title again.
 xdo key F12
-until_title '^Quarlow v0\.20b - screenshot saved as quarlow-[0-9-]+\.png$' ||
+for _ in $(seq 50); do
+    shot="$(sed -n 's/^quarlow: screenshot //p' "$work/stderr")"
+    [ -n "$shot" ] && break
+    sleep 0.2
+done
+[ "$(dirname "$shot")" = "$HOME" ] || fail "the screenshot went to '$shot', not to the home folder"
+until_title "$QUARLOW_TITLE - screenshot saved as $(basename "$shot")" ||
     fail "the title did not tell of the screenshot: $(title)"
-shot="$(sed -n 's/^quarlow: screenshot //p' "$work/stderr")"
-[ "$(title)" = "Quarlow v0.20b - screenshot saved as $(basename "$shot")" ] ||
-    fail "the title names another file than $shot: $(title)"
-[ "$(dirname "$shot")" = "$HOME" ] || fail "the screenshot went to $shot, not to the home folder"
-until_title '^Quarlow v0\.20b$' || fail "the title stayed $(title)"
+until_title "$QUARLOW_TITLE" || fail "the title stayed $(title)"
 
 # Where the home folder is gone there is no folder to save in: the title says so.
 mv "$HOME" "$work/away"
 xdo key F12
-until_title '^Quarlow v0\.20b - no screenshot: no folder to save the screenshot in' ||
+until_title "$QUARLOW_TITLE - no screenshot: no folder to save the screenshot in" ... ||
     fail "the title did not tell why no screenshot was saved: $(title)"
 mv "$work/away" "$HOME"
 

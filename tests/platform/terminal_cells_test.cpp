@@ -287,7 +287,40 @@ TEST_F(TerminalCellsText, EveryTextRowKeepsARowOfItsOwn) {
     }
     grid =
         replay(cellFrame(screenPixels(), shownText(), CellKind::HalfBlock, layout, 80, 23), 80, 23);
-    EXPECT_EQ(rowText(grid, 0), "Terminal too small: the text needs 40 x 24 cells");
+    EXPECT_EQ(rowText(grid, 0),
+              "Terminal too small: the game needs 40 x 24 cells, this one has 80 x 23.");
+}
+
+// A terminal too small for the text says so within its own size, in as many words as fit:
+// the size the game needs, and the size it has where there is room for it; nothing else is
+// left on it.
+TEST_F(TerminalCellsText, ATerminalTooSmallSaysTheSizeNeededWithinItsSize) {
+    printLine("Quarlow v0.20b");
+    printLine("By the Quarlow crew. Keys: W A S D Q");
+    printLine("What maze should I load?");
+    struct SmallCase {
+        int columns;
+        int rows;
+        std::vector<std::string> shown;
+    };
+    const std::vector<SmallCase> cases = {
+        {30, 10, {"Terminal too small: the game", "needs 40 x 3 cells, this one", "has 30 x 10."}},
+        {39, 3, {"Terminal too small: the game needs", "40 x 3 cells, this one has 39 x 3."}},
+        {12, 3, {"Terminal too", "small: needs", "40 x 3"}},
+        {5, 2, {"40x3"}},
+        {3, 1, {"40x"}},
+    };
+    for (const SmallCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        PictureLayout layout = cellLayout(CellKind::Braille, c.columns, c.rows, 8, 16);
+        BrailleGrid grid = replay(
+            cellFrame(screenPixels(), shownText(), CellKind::Braille, layout, c.columns, c.rows),
+            c.columns, c.rows);
+        for (int row = 0; row < c.rows; ++row) {
+            const std::size_t index = static_cast<std::size_t>(row);
+            EXPECT_EQ(rowText(grid, row), index < c.shown.size() ? c.shown[index] : "");
+        }
+    }
 }
 
 }  // namespace

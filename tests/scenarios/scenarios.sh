@@ -42,3 +42,29 @@ keep_recording() {
     cp "$(dirname "$1")"/MAZES/*.qrl "$kept/MAZES/"
     cp "$1" "$kept/"
 }
+
+# The system calls of this machine's kernel that a front end's wait for a key blocks in (poll,
+# ppoll); a pause sleeps in others (nanosleep in the window; in the terminal a poll of one
+# descriptor). Read by the runners that source this file.
+# shellcheck disable=SC2034
+case "$(uname -m)" in
+    x86_64) poll_calls=" 7 271 " ;;
+    aarch64) poll_calls=" 73 " ;;
+    *) poll_calls="" ;;
+esac
+
+# blocked_in PID CALLS [DESCRIPTORS]: whether the process sleeps in one of the system calls
+# CALLS (and, given DESCRIPTORS, polls that many). Where the system does not tell a process's
+# system call (another kernel, or one that keeps it from other users), a sleeping process
+# counts as blocked there.
+blocked_in() {
+    local call _ count state
+    state="$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)"
+    [ "$state" = S ] || return 1
+    if [ -n "$2" ] && read -r call _ count _ <"/proc/$1/syscall" 2>/dev/null &&
+        [[ "$call" =~ ^[0-9]+$ ]]; then
+        [[ "$2" == *" $call "* && ( -z "${3:-}" || "$count" == "$3" ) ]]
+    else
+        return 0
+    fi
+}

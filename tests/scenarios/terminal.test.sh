@@ -38,11 +38,9 @@ key_bytes() {
 }
 
 # Whether the game waits for a key now: blocked in its wait, which polls the terminal and its
-# wake-up pipe (poll, system call 7, on two descriptors), not in a pause, which polls one.
+# wake-up pipe (two descriptors), not in a pause, which polls one.
 waits_for_key() {
-    local call _ count
-    read -r call _ count _ <"/proc/$(game_pid)/syscall" 2>/dev/null || return 1
-    [[ "$call" == 7 && "$count" == 0x2 ]]
+    blocked_in "$(game_pid)" "$poll_calls" 0x2
 }
 
 # Waits until the pane shows FILE and the game waits for a key (at most 10 s).

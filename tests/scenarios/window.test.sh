@@ -33,12 +33,9 @@ x_key() {
 }
 
 # Whether the game waits for a key now: blocked on the window system's connection, not
-# sleeping in a pause (nanosleep, system calls 35 and 230).
+# sleeping in a pause.
 waits_for_key() {
-    local call state
-    read -r call _ <"/proc/$game_pid/syscall" 2>/dev/null || return 1
-    state="$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)"
-    [[ "$state" == S && "$call" != 35 && "$call" != 230 && "$call" != running ]]
+    blocked_in "$game_pid" "$poll_calls"
 }
 
 # Waits until the window shows screen N of DIR/NAME and the game waits for a key.

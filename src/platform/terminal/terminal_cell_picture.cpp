@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "seam/screen_format.h"
 
@@ -60,6 +62,64 @@ std::optional<std::uint32_t> textCharacter(CellKind kind, std::uint8_t code) {
         return code;
     }
     return std::nullopt;
+}
+
+// `text` in lines of at most `width` characters, broken between words (and inside a word
+// longer than a line).
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        std::string_view word = text.substr(0, blank);
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+        while (!word.empty()) {
+            const std::size_t room =
+                line.empty() ? width : width - std::min(width, line.size() + 1);
+            if (word.size() <= room || (line.empty() && room > 0)) {
+                const std::size_t taken = std::min(word.size(), room);
+                line += (line.empty() ? "" : " ") + std::string(word.substr(0, taken));
+                word.remove_prefix(taken);
+            }
+            if (!word.empty() || line.size() == width) {
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What a terminal of `columns` x `rows` cells shows when the game's text needs `needColumns`
+// x `needRows`: the size needed and the size it has, in as many words as fit, wrapped to its
+// width; the shortest form cut to its size where even that does not fit.
+std::vector<std::string> tooSmallNotice(int needColumns, int needRows, int columns, int rows) {
+    // A size stays on one line: its blanks are kept apart from those between words until the
+    // lines are made.
+    constexpr char keptBlank = '\x1f';
+    const std::string need =
+        std::to_string(needColumns) + keptBlank + "x" + keptBlank + std::to_string(needRows);
+    const std::string has =
+        std::to_string(columns) + keptBlank + "x" + keptBlank + std::to_string(rows);
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    std::vector<std::string> lines;
+    for (const std::string& notice :
+         {"Terminal too small: the game needs " + need + " cells, this one has " + has + ".",
+          "Terminal too small: needs " + need, "Needs " + need,
+          std::to_string(needColumns) + "x" + std::to_string(needRows)}) {
+        lines = wrapped(notice, width);
+        if (static_cast<int>(lines.size()) <= rows) {
+            break;
+        }
+    }
+    lines.resize(std::min(lines.size(), static_cast<std::size_t>(std::max(rows, 0))));
+    for (std::string& line : lines) {
+        std::replace(line.begin(), line.end(), keptBlank, ' ');
+    }
+    return lines;
 }
 
 }  // namespace
@@ -211,15 +271,17 @@ void CellPicture::placeText(const TextCells& text) {
         at[i] = std::min(at[i], i + 1 == count ? rows_ - 1 : at[i + 1] - 1);
     }
     if (count > 0 && (at[0] < 0 || columns_ < textColumns)) {
-        std::string notice = "Terminal too small: the text needs " + std::to_string(textColumns) +
-                             " x " + std::to_string(count) + " cells";
-        for (int column = 0; column < columns_; ++column) {
-            setCell(static_cast<std::size_t>(column),
-                    {column < static_cast<int>(notice.size())
-                         ? static_cast<std::uint32_t>(notice[column])
-                         : ' ',
-                     TextMark::None});
-            overlaid_.push_back(static_cast<std::size_t>(column));
+        // Nothing but the notice stays on the terminal.
+        const std::vector<std::string> lines =
+            tooSmallNotice(textColumns, static_cast<int>(count), columns_, rows_);
+        for (std::size_t place = 0; place < frame_.size(); ++place) {
+            std::size_t row = place / static_cast<std::size_t>(columns_);
+            std::size_t column = place % static_cast<std::size_t>(columns_);
+            setCell(place, {row < lines.size() && column < lines[row].size()
+                                ? static_cast<std::uint8_t>(lines[row][column])
+                                : std::uint32_t{' '},
+                            TextMark::None});
+            overlaid_.push_back(place);
         }
         return;
     }

@@ -9,29 +9,6 @@
 #include "game/game.h"
 #include "platform/web/web_platform.h"
 
-namespace {
-
-// The word for how the run ended that the page turns into the player's words: the game's own
-// endings by the game's state, the console's by the status (of them only the break at the
-// prompt ends with 0).
-const char* endingWord(int status) {
-    switch (quarlow::gameState().ending) {
-        case quarlow::Ending::Won:
-            return "exit";
-        case quarlow::Ending::Quit:
-            return "quit";
-        case quarlow::Ending::NotAMaze:
-            return "not-a-maze";
-        case quarlow::Ending::MazeNotFound:
-            return "maze-not-found";
-        case quarlow::Ending::None:
-            break;
-    }
-    return status == 0 ? "break" : "failure";
-}
-
-}  // namespace
-
 int main() {
     static quarlow::WebPlatform platform;
     quarlow::attachPlatform(platform);
@@ -47,6 +24,6 @@ int main() {
             status = ended.status;
         }
         std::fflush(nullptr);
-        platform.awaitPlayAgain(status, endingWord(status));
+        platform.awaitPlayAgain(status, quarlow::endingWord(status, false));
     }
 }

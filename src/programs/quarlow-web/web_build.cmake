@@ -1,5 +1,5 @@
 # The web build (included by the top-level CMakeLists.txt under emcmake): the game's libraries,
-# the web back end, the page's program, and the tests that run under node.
+# the web back end, the page's program, the editor's program, and the tests that run under node.
 
 # The game's failures are exceptions, and a finished run unwinds to the page's loop as one.
 add_compile_options(-fexceptions)
@@ -14,8 +14,11 @@ add_subdirectory(src/view)
 add_subdirectory(src/files)
 add_subdirectory(src/options)
 add_subdirectory(src/game)
+add_subdirectory(src/check)
+add_subdirectory(src/edit)
 add_subdirectory(src/platform/web)
 add_subdirectory(src/programs/quarlow-web)
+add_subdirectory(src/programs/quarlow-editor-web)
 
 if(QUARLOW_TESTS)
     enable_testing()

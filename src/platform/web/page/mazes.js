@@ -256,6 +256,21 @@
         offerToPlay(name, `The link's maze ${shown(name)} is put in the list${note}.`);
     });
 
+    // What the maze editor asks of the list: the mazes there and their bytes, putting one in
+    // (why not, or null once it is in) and playing one.
+    Object.assign(quarlow, {
+        mazeNames,
+        mazeBytes: name => Module.FS.readFile(pathOf(name)),
+        putInMaze(name, bytes) {
+            const reason = refusal(name, bytes);
+            if (!reason) {
+                putIn(name, bytes);
+            }
+            return reason;
+        },
+        playMaze: play,
+    });
+
     fileInput.addEventListener('change', () => {
         addMazeFiles(Array.from(fileInput.files)).finally(() => {
             fileInput.value = '';
