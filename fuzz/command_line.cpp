@@ -1,8 +1,7 @@
-// The programs' command lines on arbitrary arguments (the input split at NUL bytes): the game's
-// parser always gives an action, its error is one line, and the mistake the options library
-// names agrees with getopt_long's own verdict, for options as the game reads them (names and
-// options in any order) and as the checker and the generator read them (options first, some
-// taking values).
+// The three programs' command lines on arbitrary arguments (the input split at NUL bytes): the
+// parser of each (the game's, the checker's, the generator's) always gives an action, and its
+// error is one line; and the mistake the options library names agrees with getopt_long's own
+// verdict, for options in any order and for options first, some taking values.
 
 #include <getopt.h>
 
@@ -13,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "check/check_command_line.h"
 #include "game/command_line.h"
+#include "generate/generate_command_line.h"
 #include "options/option_mistakes.h"
 
 namespace {
@@ -95,13 +96,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     arguments.push_back(current);
 
-    Argv argv(arguments);
-    const quarlow::CommandLine line = quarlow::parseCommandLine(argv.count(), argv.values());
-    if ((line.action == quarlow::CommandLine::Action::Error) == line.error.empty()) {
-        wrong("an error without a message, or a message without an error");
+    // Each program's own parser: an action always, and an error (or a refusal) of one line
+    // exactly where the action says so.
+    const auto oneLine = [](bool failed, const std::string& message) {
+        if (failed == message.empty()) {
+            wrong("an error without a message, or a message without an error");
+        }
+        if (message.find('\n') != std::string::npos) {
+            wrong("an error of more than one line");
+        }
+    };
+    {
+        Argv argv(arguments);
+        const quarlow::CommandLine line = quarlow::parseCommandLine(argv.count(), argv.values());
+        oneLine(line.action == quarlow::CommandLine::Action::Error, line.error);
     }
-    if (line.error.find('\n') != std::string::npos) {
-        wrong("an error of more than one line");
+    {
+        Argv argv(arguments);
+        const quarlow::CheckCommandLine line =
+            quarlow::parseCheckCommandLine(argv.count(), argv.values());
+        oneLine(line.action == quarlow::CheckCommandLine::Action::Error, line.error);
+        if (line.action == quarlow::CheckCommandLine::Action::Check && line.files.empty()) {
+            wrong("the checker checks no file");
+        }
+    }
+    {
+        using Action = quarlow::GenerateCommandLine::Action;
+        Argv argv(arguments);
+        const quarlow::GenerateCommandLine line =
+            quarlow::parseGenerateCommandLine(argv.count(), argv.values());
+        oneLine(line.action == Action::Error || line.action == Action::Refused, line.message);
+        if (line.action == Action::Generate &&
+            (line.width < 1 || line.height < 1 ||
+             line.width * line.height > quarlow::maxLayoutCells)) {
+            wrong("the generator takes a size a maze cannot hold");
+        }
     }
 
     // Options anywhere: both find a mistake, or neither does.

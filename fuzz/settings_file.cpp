@@ -1,7 +1,8 @@
 // The window's settings file on arbitrary text: reading it never fails, and a text read
 // without damage, rewritten with any settings, reads back as exactly those settings and keeps
 // every line the game does not know, as it was and in its order. The first bytes choose the
-// settings written; the rest is the file as it was.
+// settings written (size, position or none, full screen, scaling, speech); the rest is the file
+// as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,11 @@ namespace {
     std::abort();
 }
 
+// Whether the game knows a setting of that name: a value no setting takes is damage there.
+bool knownName(const std::string& name) {
+    return !parseWindowSettings(name + "=\x01").damage.empty();
+}
+
 // The lines of a settings text that name no setting the game knows, with their line ends
 // taken off.
 std::vector<std::string> unknownLines(std::string_view text) {
@@ -33,9 +39,8 @@ std::vector<std::string> unknownLines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        const std::string name = line.substr(0, line.find('='));
         if (line.empty() || line.front() == '#' || line.find('=') == std::string::npos ||
-            (name != "size" && name != "position" && name != "fullscreen" && name != "scaling")) {
+            !knownName(line.substr(0, line.find('=')))) {
             lines.push_back(line);
         }
     }
@@ -65,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     settings.fullScreen = (data[8] & 2) != 0;
     settings.scaling = (data[8] & 4) != 0 ? PictureScaling::Integer : PictureScaling::Aspect;
+    settings.speak = (data[8] & 8) != 0;
     const std::string before(reinterpret_cast<const char*>(data + chooser), size - chooser);
 
     const SettingsReading reading = parseWindowSettings(before);

@@ -139,7 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         status = ended.status;
     }
 
-    const std::string& farewell = platform.errorText;
+    // The farewell is standard error's first line; where a maze was not found, the file
+    // looked for and the names nearest it follow.
+    const std::string& text = platform.errorText;
+    const std::size_t lineEnd = text.find('\n');
+    const std::string farewell = lineEnd == std::string::npos ? text : text.substr(0, lineEnd + 1);
     bool failed = farewell == "Maze not found. Quitting...\n" ||
                   farewell == "File is not a maze. Quitting...\n" ||
                   farewell.find(" in module ") != std::string::npos;

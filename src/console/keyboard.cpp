@@ -47,19 +47,11 @@ void collectArrivedKeys() {
     }
 }
 
-PlatformEvent nextKeyDown() {
-    collectArrivedKeys();
-    showScreen();
-    PlatformEvent event = attachedPlatform().waitEvent(queueRoom());
-    collect(event);
-    return event;
-}
-
 KeyEntry waitForKey() {
     collectArrivedKeys();
     while (queue.empty()) {
-        // Not nextKeyDown: a key it collected just before blocking would wait in the queue,
-        // unseen, until the player pressed another one.
+        // Not waitForKeyPress: a key it collected just before blocking would wait in the
+        // queue, unseen, until the player pressed another one.
         showScreen();
         collect(attachedPlatform().waitEvent(queueRoom()));
         collectArrivedKeys();
@@ -70,7 +62,9 @@ KeyEntry waitForKey() {
 }
 
 void waitForKeyPress() {
-    nextKeyDown();
+    collectArrivedKeys();
+    showScreen();
+    collect(attachedPlatform().waitEvent(queueRoom()));
 }
 
 std::string readKey() {

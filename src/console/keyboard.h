@@ -18,19 +18,16 @@ const std::deque<KeyEntry>& keyboardQueue();
 void discardWaitingKeys();
 
 // Takes every event that has already arrived into the queue, without waiting. A quit event
-// among them ends the program (see nextKeyDown).
+// among them ends the program (see waitForKeyPress).
 void collectArrivedKeys();
-
-// Collects what has arrived, shows the screen, then blocks until the next key-down and
-// collects it into the queue too. A quit event (the window closed) ends the program at once
-// with exit status 0, or, while the end notice waits, as that ending would.
-PlatformEvent nextKeyDown();
 
 // Takes the oldest key out of the queue, waiting for one when none is waiting.
 KeyEntry waitForKey();
 
-// Waits for a key-down that happens after the call; keys already waiting do not end it and
-// nothing is taken out of the queue.
+// Collects what has arrived, shows the screen, then blocks until the next key-down and
+// collects it into the queue too: keys already waiting do not end the wait and nothing is
+// taken out of the queue. A quit event (the window closed) ends the program at once with
+// exit status 0, or, while the end notice waits, as that ending would.
 void waitForKeyPress();
 
 // The oldest waiting key as text: one character, code 0 and the scan code for an extended

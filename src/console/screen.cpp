@@ -24,10 +24,7 @@ void setGraphicsMode() {
         throw Failure(FailureKind::IllegalFunctionCall);
     }
     graphicsMode = true;
-    pixels.fill(backgroundColour);
-    setTextCursor({1, 1});
-    forgetCharacters();
-    clearScreenWords();
+    clearScreen();
 }
 
 bool graphicsModeSet() {

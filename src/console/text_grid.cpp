@@ -2,24 +2,26 @@
 
 #include <array>
 
+#include "seam/screen_format.h"
+
 namespace quarlow {
 
 namespace {
 
-constexpr int columns = 40;
-constexpr int rows = 25;
 constexpr std::int16_t nothing = -1;
 
-std::array<std::int16_t, columns * rows> makeEmpty() {
-    std::array<std::int16_t, columns * rows> grid;
+using Grid = std::array<std::int16_t, textColumns * textRows>;
+
+Grid makeEmpty() {
+    Grid grid;
     grid.fill(nothing);
     return grid;
 }
 
-std::array<std::int16_t, columns* rows> grid = makeEmpty();
+Grid grid = makeEmpty();
 
 std::int16_t& at(int row, int column) {
-    return grid[(row - 1) * columns + (column - 1)];
+    return grid[(row - 1) * textColumns + (column - 1)];
 }
 
 }  // namespace
@@ -42,11 +44,11 @@ void forgetCharacters() {
 
 void scrollCharacters(int firstRow, int lastRow) {
     for (int row = firstRow; row < lastRow; ++row) {
-        for (int column = 1; column <= columns; ++column) {
+        for (int column = 1; column <= textColumns; ++column) {
             at(row, column) = at(row + 1, column);
         }
     }
-    for (int column = 1; column <= columns; ++column) {
+    for (int column = 1; column <= textColumns; ++column) {
         at(lastRow, column) = nothing;
     }
 }

@@ -194,15 +194,22 @@ std::string pathJson(const MazeExploration& play) {
 
 std::string editorStateJson(const MazeEditor& editor) {
     const MazeCheck& check = editor.check();
+    // The notes, and the other lines that are neither the header nor a record the game reads,
+    // with the reason they stay as written.
     std::string notes = "[";
-    for (std::size_t line = 0; line < editor.lines().size(); ++line) {
+    std::string kept = "[";
+    for (std::size_t line = 1; line < editor.lines().size(); ++line) {
+        std::string_view body = bodyOf(editor.lines()[line]);
+        std::string entry = "{\"index\":" + std::to_string(line) + ",\"text\":" + quoted(body);
         if (editor.isNote(line)) {
-            notes += (notes.size() > 1 ? "," : "") + std::string("{\"index\":") +
-                     std::to_string(line) + ",\"text\":" + quoted(bodyOf(editor.lines()[line])) +
-                     "}";
+            notes += (notes.size() > 1 ? "," : "") + entry + "}";
+        } else if (!editor.isRecord(line)) {
+            kept += (kept.size() > 1 ? "," : "") + entry +
+                    ",\"reason\":" + quoted(noteRefusal(body)) + "}";
         }
     }
     notes += "]";
+    kept += "]";
     std::set<float> reached;
     for (const ExploredState& state : check.exploration.states) {
         reached.insert(state.cell);
@@ -213,7 +220,8 @@ std::string editorStateJson(const MazeEditor& editor) {
            ",\"header\":" + (check.headerAccepted ? "true" : "false") +
            ",\"lines\":" + std::to_string(editor.lines().size()) + ",\"cells\":" +
            list(check.cells, [&](const CheckedCell& cell) { return cellJson(editor, cell); }) +
-           ",\"offGrid\":" + offGridJson(editor) + ",\"notes\":" + notes + ",\"reports\":" +
+           ",\"offGrid\":" + offGridJson(editor) + ",\"notes\":" + notes +
+           ",\"keptLines\":" + kept + ",\"reports\":" +
            list(check.reports,
                 [&](const MazeReport& report) { return reportJson(editor, report); }) +
            ",\"unlisted\":" +

@@ -66,15 +66,8 @@ bool MazeEditor::changed() const {
 }
 
 bool MazeEditor::isNote(std::size_t line) const {
-    if (line == 0 || line >= lines_.size()) {
-        return false;
-    }
-    for (const CheckedCell& cell : check_.cells) {
-        if (cell.line == line + 1) {
-            return false;
-        }
-    }
-    return true;
+    return line > 0 && line < lines_.size() && !recordLines_.count(line) &&
+           noteRefusal(bodyOf(lines_[line])).empty();
 }
 
 void MazeEditor::change(std::vector<std::string> lines) {
@@ -114,8 +107,10 @@ void MazeEditor::recheck() {
     check_ = checkMaze(scratchPath_);
     map_ = placeOnGrid(check_.cells);
     editable_.clear();
+    recordLines_.clear();
     for (const CheckedCell& cell : check_.cells) {
         std::size_t line = cell.line - 1;
+        recordLines_.insert(line);
         if (cell.fields && writable(*cell.fields) && line < lines_.size() &&
             recordStartsLine(lines_[line], cell.key)) {
             editable_[cell.cell] = {line, *cell.fields};

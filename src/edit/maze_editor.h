@@ -4,6 +4,7 @@
 // cells laid out on the map's grid, and the history that undo and redo walk.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,11 @@ public:
     const MazeCheck& check() const { return check_; }
     const Map& map() const { return map_; }
     const std::map<int, EditableCell>& editable() const { return editable_; }
-    // Whether line `line` is a note: neither the header line nor a record the game reads.
+    // Whether line `line` is a note: neither the header line nor a record the game reads, and
+    // text a note may hold. Other lines (a record the game never reads, a line with a comma)
+    // are kept as written.
     bool isNote(std::size_t line) const;
+    bool isRecord(std::size_t line) const { return recordLines_.count(line) != 0; }
 
     // The changes. Each gives "" when it was made (and can be undone), or why it was refused
     // (and nothing changed).
@@ -96,6 +100,8 @@ private:
     MazeCheck check_;
     Map map_;
     std::map<int, EditableCell> editable_;
+    // The lines (from 0) of the records the game reads.
+    std::set<std::size_t> recordLines_;
     std::vector<std::vector<std::string>> undone_;
     std::vector<std::vector<std::string>> redone_;
 };

@@ -48,11 +48,22 @@ const unsigned char* findKeyOrSpecialPlainly(const unsigned char* from, const un
 }
 
 #if defined(__SSE2__) || defined(QUARLOW_SCAN_WIDE)
-// The first bit of `keys` or `special` (the bits of the 64 bytes from `at`), or null.
-inline const unsigned char* firstOf(const unsigned char* at, std::uint64_t keys,
-                                    std::uint64_t special) {
-    std::uint64_t either = keys | special;
-    return either != 0 ? at + __builtin_ctzll(either) : nullptr;
+// The bits of a window of 64 bytes for the record search: a bit per byte, the lowest first.
+struct KeyWindow {
+    std::uint64_t keys = 0;     // bytes 0, 1 and 3 of the key from here
+    std::uint64_t marks = 0;    // a double quote, NUL or Ctrl-Z
+    std::uint64_t feeds = 0;    // line feeds
+    std::uint64_t returns = 0;  // carriage returns
+};
+
+// The window's first possible key or byte that breaks a run, or null; `returnCarry` (a carriage
+// return before the window) moves on to the next.
+inline const unsigned char* firstStop(const unsigned char* at, const KeyWindow& window,
+                                      std::uint64_t& returnCarry) {
+    std::uint64_t stops =
+        window.keys | window.marks | (window.feeds & ~(window.returns << 1 | returnCarry));
+    returnCarry = window.returns >> 63;
+    return stops != 0 ? at + __builtin_ctzll(stops) : nullptr;
 }
 #endif
 
@@ -121,10 +132,7 @@ const unsigned char* findKeyOrSpecialIn16s(const unsigned char* from, const unsi
     };
     std::uint64_t returnCarry = returnBefore;
     while (to - from >= 64) {
-        std::uint64_t keys = 0;
-        std::uint64_t marks = 0;
-        std::uint64_t feeds = 0;
-        std::uint64_t returns = 0;
+        KeyWindow window;
         for (int block = 0; block < 4; ++block) {
             const unsigned char* at = from + 16 * block;
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -136,16 +144,14 @@ const unsigned char* findKeyOrSpecialIn16s(const unsigned char* from, const unsi
             __m128i mark = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(34)),
                                                      _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(26)));
-            keys |= bits(mayBe) << (16 * block);
-            marks |= bits(mark) << (16 * block);
-            feeds |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))) << (16 * block);
-            returns |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13))) << (16 * block);
+            window.keys |= bits(mayBe) << (16 * block);
+            window.marks |= bits(mark) << (16 * block);
+            window.feeds |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))) << (16 * block);
+            window.returns |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13))) << (16 * block);
         }
-        std::uint64_t special = marks | (feeds & ~(returns << 1 | returnCarry));
-        if (const unsigned char* found = firstOf(from, keys, special)) {
+        if (const unsigned char* found = firstStop(from, window, returnCarry)) {
             return found;
         }
-        returnCarry = returns >> 63;
         from += 64;
     }
     return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
@@ -226,34 +232,32 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     auto bits = [](__m256i hits) __attribute__((target("avx2"))) {
         return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hits))};
     };
-    // A first test of the bytes alone: a window without the key's first byte, a quote, NUL,
-    // Ctrl-Z or line feed (long text, runs of tabs) is passed at once.
+    // A first test of the bytes alone: a window without the key's first byte, a quote or a
+    // control byte (which NUL, Ctrl-Z and line feeds are) is passed at once, as in long text.
     auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
         __m256i any = _mm256_setzero_si256();
         for (int block = 0; block < 2; ++block) {
             __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * block));
+            __m256i control =
+                _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(31)), bytes);
             any = _mm256_or_si256(
                 any, _mm256_or_si256(
-                         _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
-                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))),
-                         _mm256_or_si256(
-                             _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
-                                             _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-                             _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)))));
+                         control, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
+                                                  _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)))));
         }
         return _mm256_testz_si256(any, any) != 0;
     };
+    // Record lines have line ends in every window; the first test is made only behind a window
+    // without any.
+    bool tryQuiet = true;
     std::uint64_t returnCarry = returnBefore;
     while (to - from >= 64) {
-        if (quiet(from)) {
+        if (tryQuiet && quiet(from)) {
             returnCarry = from[63] == 13;
             from += 64;
             continue;
         }
-        std::uint64_t keys = 0;
-        std::uint64_t marks = 0;
-        std::uint64_t feeds = 0;
-        std::uint64_t returns = 0;
+        KeyWindow window;
         for (int block = 0; block < 2; ++block) {
             const unsigned char* at = from + 32 * block;
             __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -266,16 +270,15 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
                 _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
                                                 _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
                                 _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)));
-            keys |= bits(mayBe) << (32 * block);
-            marks |= bits(mark) << (32 * block);
-            feeds |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))) << (32 * block);
-            returns |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(13))) << (32 * block);
+            window.keys |= bits(mayBe) << (32 * block);
+            window.marks |= bits(mark) << (32 * block);
+            window.feeds |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))) << (32 * block);
+            window.returns |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(13))) << (32 * block);
         }
-        std::uint64_t special = marks | (feeds & ~(returns << 1 | returnCarry));
-        if (const unsigned char* found = firstOf(from, keys, special)) {
+        if (const unsigned char* found = firstStop(from, window, returnCarry)) {
             return found;
         }
-        returnCarry = returns >> 63;
+        tryQuiet = (window.feeds | window.returns) == 0;
         from += 64;
     }
     return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);

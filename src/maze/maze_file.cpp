@@ -219,6 +219,17 @@ void readUnquoted(MazeFile& maze, ItemText& text) {
     while (haveBytes(maze)) {
         const unsigned char* from = maze.buffer.get() + maze.position;
         const unsigned char* to = maze.buffer.get() + maze.bufferFill;
+        if (!text.leadingTrimmed) {
+            // The blanks and tabs that the text starts with are passed first, as runs: tabs are
+            // control bytes, which the search for a delimiter would look at one block at a time.
+            while (from < to && (*from == blankByte || *from == tabByte)) {
+                from = findOtherThan(from, to, *from);
+            }
+            maze.position = static_cast<std::size_t>(from - maze.buffer.get());
+            if (from == to) {
+                continue;
+            }
+        }
         const unsigned char* stop = findDelimiterOr(from, to, commaByte);
         text.add(from, stop, to);
         maze.position = static_cast<std::size_t>(stop - maze.buffer.get());

@@ -8,6 +8,15 @@ namespace {
 
 using enum ViewPieceKind;
 
+// The fixed rectangle the view is drawn in, the near end of the player's own cell: corners
+// (45, 0) and (275, 199), centre line x 160.
+struct ViewFrame {
+    float frameLeft = 45;
+    float frameTop = 0;
+    float frameWidth = 230;
+    float frameHeight = 199;
+};
+
 constexpr ViewFrame viewFrame;
 
 constexpr DepthInsets insetsByDepth[] = {

@@ -19,16 +19,8 @@ struct ViewPiece {
     friend bool operator==(const ViewPiece&, const ViewPiece&) = default;
 };
 
-// The fixed rectangle the view is drawn in, the near end of the player's own cell: corners
-// (45, 0) and (275, 199), centre line x 160.
-struct ViewFrame {
-    float frameLeft = 45;
-    float frameTop = 0;
-    float frameWidth = 230;
-    float frameHeight = 199;
-};
-
-// Insets in pixels from the frame for the pieces of the cell at one depth: `farInset` to the
+// Insets in pixels from the view's frame (the rectangle from (45, 0) to (275, 199), the near
+// end of the player's own cell) for the pieces of the cell at one depth: `farInset` to the
 // cell's far end, `doorInset` to the top of its doorways, and `sideDoorNear`, which with
 // `farInset` places a side doorway's post at their mean.
 struct DepthInsets {

@@ -32,7 +32,7 @@ FORBIDDEN = [
      lambda b: b in ("console", "game", "maze", "view", "check", "generate")),
     ("the console includes a back end", lambda a: a == "console", is_back_end),
     ("the game includes a back end", lambda a: a == "game", is_back_end),
-    ("the seam includes the console", lambda a: a == "seam", lambda b: b != "seam"),
+    ("the seam includes another folder", lambda a: a == "seam", lambda b: b != "seam"),
 ]
 
 def sources(src):

@@ -26,6 +26,7 @@ broken_rules=(
     "platform/terminal/terminal_input.cpp|#include \"console/keyboard.h\"|a back end includes"
     "console/screen.cpp|#include \"platform/sdl/sdl_platform.h\"|the console includes a back end"
     "game/game.cpp|#include \"platform/platform_choice.h\"|the game includes a back end"
+    "seam/screen_format.h|#include \"failure/failure.h\"|the seam includes another folder"
     "maze/moves.cpp|#include \"programs/quarlow-generate/no_such.h\"|no header below src/"
     "console/keyboard.h|#include \"console/program_end.h\"|include cycle"
 )

@@ -106,7 +106,7 @@ TEST_F(KeyboardTest, BreakAndTypedKeysKeepTheirOrder) {
     platform.typeAhead({'a', 0});
     platform.pressBreak();
     platform.typeAhead({'b', 0});
-    nextKeyDown();
+    waitForKeyPress();
     EXPECT_EQ(keyboardQueue(), (std::deque<KeyEntry>{{'a', 0}, {'b', 0}, {0, 0}}));
 }
 

@@ -130,7 +130,8 @@ TEST(MazeEditor, AMazeDrawnFromNewIsWrittenInCellOrderAndReadsAsDrawn) {
 TEST(MazeEditor, RefusesWhatWouldBreakTheFileAndChangesNothing) {
     MazeEditor editor(scratch());
     editor.open(
-        "[MAZE]\r\n001: 002 000 000 000 0000 0\r\nA note\r\n  002: 1.5 001 000 000 0000 0\r\n");
+        "[MAZE]\r\n001: 002 000 000 000 0000 0\r\nA note\r\n  002: 1.5 001 000 000 0000 0\r\n"
+        "001: 003 000 000 000 0000 0\r\n");
     std::string before = editor.bytes();
     struct Case {
         std::string refused;
@@ -142,6 +143,7 @@ TEST(MazeEditor, RefusesWhatWouldBreakTheFileAndChangesNothing) {
         {editor.setNote(2, "  005: looks like a record"), "begins like a record"},
         {editor.setNote(2, "tab\there"), "printable"},
         {editor.setNote(1, "on a record"), "no note"},
+        {editor.setNote(4, "on a second record of 001"), "no note"},
         {editor.openPassage(2, 4, true), "not written in the fixed columns"},
         {editor.openPassage(9, 4, true), "no cell 009"},
         {editor.renumber(1, 2), "is there already"},
@@ -158,6 +160,11 @@ TEST(MazeEditor, RefusesWhatWouldBreakTheFileAndChangesNothing) {
     std::string state = editorStateJson(editor);
     EXPECT_NE(state.find("{\"n\":2,\"line\":3,\"edit\":false"), std::string::npos) << state;
     EXPECT_NE(state.find("\"offGrid\":[{\"cell\":2,\"side\":1,\"link\":1.5}]"), std::string::npos)
+        << state;
+    // The second record of 001, which the game never reads, is no note but kept as written.
+    EXPECT_NE(
+        state.find("\"notes\":[{\"index\":2,\"text\":\"A note\"}],\"keptLines\":[{\"index\":4,"),
+        std::string::npos)
         << state;
 }
 

@@ -21,11 +21,22 @@ after(async () => {
     rmSync(scratch, { recursive: true, force: true });
 });
 
+// The game's page fetches none of the editor's own files; opening the editor fetches them.
 async function openEditor() {
-    const { page, errors } = await openPage(chromium.browser, chromium.url);
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    const fetched = [];
+    page.on('pageerror', error => errors.push(error.message));
+    page.on('request', request => fetched.push(new URL(request.url()).pathname));
+    await page.goto(chromium.url);
     await settled(page, 0);
+    const editorFiles = ['/editor.js', '/editor_grid.js', '/editor.css', '/quarlow-editor.js',
+        '/quarlow-editor.wasm'];
+    assert.deepEqual(fetched.filter(path => editorFiles.includes(path)), []);
     await page.click('#edit-mazes');
     await page.waitForFunction(() => window.quarlowEditorPage && !document.getElementById('editor').hidden);
+    assert.deepEqual(editorFiles.filter(path => !fetched.includes(path)), []);
     return { page, errors };
 }
 
@@ -203,6 +214,60 @@ test('a mistake is reported at once, chosen marks its cells, and undo takes it b
     await focusGrid(page);
     await chord(page, 'Control', 'z');
     assert.deepEqual((await reportTexts()).filter(text => text.includes('as well as')), []);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('by touch: a passage and the exit tapped, notes refused with the reason, the way out, a share link and back', async () => {
+    const { page, errors } = await openPage(chromium.browser, chromium.url);
+    await page.setViewport({ width: 420, height: 900, hasTouch: true, isMobile: true });
+    await settled(page, 0);
+    await page.tap('#edit-mazes');
+    await page.waitForFunction(() => window.quarlowEditorPage && !document.getElementById('editor').hidden);
+    await page.tap('#editor [data-do="new"]');
+    await page.tap('#editor rect.spot');
+    await page.tap('#editor [data-mode="exit"]');
+    await page.tap('#editor [data-cell="2"] rect.hit[data-side="1"]');
+    const status = () => page.$eval('#editor [data-part="status"]', line => line.textContent);
+
+    // A note that would break the file is refused with its reason; a plain one goes in
+    // after the chosen cell's record.
+    const before = Buffer.from(await savedBytes(page));
+    for (const [note, reason] of [['left, then right', 'a comma'], ['"quoted', 'double quote'],
+        ['003: not a record', 'begins like a record']]) {
+        await page.$eval('#editor [data-part="newNote"]', (field, text) => { field.value = text; }, note);
+        await page.tap('#editor [data-do="addNote"]');
+        assert.match(await status(), new RegExp(`^Not done: .*${reason}`));
+    }
+    assert.deepEqual(Buffer.from(await savedBytes(page)), before);
+    await page.$eval('#editor [data-part="newNote"]', field => { field.value = 'The <b>end</b>.'; });
+    await page.tap('#editor [data-do="addNote"]');
+    assert.match(Buffer.from(await savedBytes(page)).toString('latin1'),
+        /^002: [^\r]*\r\nThe <b>end<\/b>\.\r\n$/m);
+    assert.equal(await page.$eval('#editor [data-part="notes"] input', field => field.value),
+        'The <b>end</b>.');
+
+    // The way out: from the start through 002 to the exit.
+    await page.tap('#editor [data-part="showPath"]');
+    assert.equal(await page.$eval('#editor polyline.path', line => line.getAttribute('points')
+        .split(' ').length), 2);
+
+    // Shared: the link carries the maze into the list of a page opened from it.
+    await page.$eval('#editor [data-part="name"]', field => { field.value = 'tapped'; });
+    await page.tap('#editor [data-do="share"]');
+    await page.waitForFunction(() => !document.querySelector('#editor [data-part="link"]').hidden);
+    const link = await page.$eval('#editor [data-part="link"]', field => field.value);
+    assert.ok(link.startsWith(chromium.url + '#maze:'), link);
+    const other = await openPage(chromium.browser, link);
+    await other.page.waitForFunction(() => window.quarlow.mazeNames?.().includes('tapped'));
+    assert.deepEqual(Buffer.from(await other.page.evaluate(() =>
+        Array.from(window.quarlow.mazeBytes('tapped')))), Buffer.from(await savedBytes(page)));
+    await other.page.close();
+
+    // Back to the game's page.
+    await page.tap('#editor [data-do="back"]');
+    assert.equal(await page.$eval('#editor', editor => editor.hidden), true);
+    assert.notEqual(await page.$eval('#play', play => getComputedStyle(play).display), 'none');
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -4,7 +4,6 @@
 // folded under it, then a summary line per file. Exit status 0 without an error, 1 with one,
 // 2 when a file cannot be read, the command line is wrong or the output is lost.
 
-#include <getopt.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -14,24 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "check/check_command_line.h"
 #include "check/maze_check.h"
 #include "check/maze_map.h"
 #include "failure/failure.h"
 #include "options/option_mistakes.h"
 
 namespace {
-
-constexpr const char* usage =
-    "usage: quarlow-check [--path] FILE...\n"
-    "       quarlow-check --map [--path] FILE > MAP.svg\n"
-    "Says what the game will do with each maze file: its errors, warnings and notes.\n"
-    "  --path     also show the shortest key sequence from the start to the exit\n"
-    "  --map      write an SVG map of the maze to standard output (reports go to\n"
-    "             standard error); with --path the way out is drawn on it\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "Exit status: 0 no error, 1 an error in a maze, 2 a file that cannot be read,\n"
-    "a wrong command line or output that cannot be written.\n";
 
 const char* kindName(quarlow::ReportKind kind) {
     switch (kind) {
@@ -118,52 +106,29 @@ int checkOne(const std::string& path, bool showPath, bool map, FILE* out) {
     return counts[0] > 0 ? 1 : 0;
 }
 
-int usageError(const std::string& message) {
-    std::fputs(quarlow::commandLineError("quarlow-check", message).c_str(), stderr);
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool showPath = false;
-    bool map = false;
-    constexpr const char* shortOptions = "+h";
-    const option options[] = {{"path", no_argument, nullptr, 'p'},
-                              {"map", no_argument, nullptr, 'm'},
-                              {"help", no_argument, nullptr, 'h'},
-                              {"version", no_argument, nullptr, 'V'},
-                              {nullptr, 0, nullptr, 0}};
-    opterr = 0;
-    int option;
-    while ((option = getopt_long(argc, argv, shortOptions, options, nullptr)) != -1) {
-        switch (option) {
-            case 'p':
-                showPath = true;
-                break;
-            case 'm':
-                map = true;
-                break;
-            case 'h':
-                std::fputs(usage, stdout);
-                return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
-            case 'V':
-                std::printf("quarlow-check %s (%s)\n", QUARLOW_VERSION, QUARLOW_TITLE);
-                return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
-            default:
-                return usageError(quarlow::optionMistake(argc, argv, shortOptions, options));
+    using Action = quarlow::CheckCommandLine::Action;
+    const quarlow::CheckCommandLine line = quarlow::parseCheckCommandLine(argc, argv);
+    switch (line.action) {
+        case Action::Help:
+        case Action::Version: {
+            const std::string text = line.action == Action::Help ? quarlow::checkUsageText()
+                                                                 : "quarlow-check " QUARLOW_VERSION
+                                                                   " (" QUARLOW_TITLE ")\n";
+            std::fputs(text.c_str(), stdout);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
         }
-    }
-    std::vector<std::string> files(argv + optind, argv + argc);
-    if (files.empty()) {
-        return usageError("no maze file given");
-    }
-    if (map && files.size() > 1) {
-        return usageError("option '--map' draws one maze at a time");
+        case Action::Error:
+            std::fputs(quarlow::commandLineError("quarlow-check", line.error).c_str(), stderr);
+            return 2;
+        case Action::Check:
+            break;
     }
     int status = 0;
-    for (const std::string& file : files) {
-        int fileStatus = checkOne(file, showPath, map, map ? stderr : stdout);
+    for (const std::string& file : line.files) {
+        int fileStatus = checkOne(file, line.showPath, line.map, line.map ? stderr : stdout);
         status = fileStatus > status ? fileStatus : status;
     }
     // Output that cannot be written (a full disk, a closed pipe) is a failure, not success.

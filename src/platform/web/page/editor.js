@@ -10,12 +10,8 @@ window.quarlow.startEditor = async function () {
     const module = await window.quarlowEditor({
         locateFile: path => `${path}?v=${quarlow.state.build}`,
     });
-    const sides = { 1: 'north', 2: 'west', 3: 'south', 4: 'east' };
+    const { sides, steps, linkOf, three } = quarlow.editorGrid;
     const arrows = { ArrowUp: 1, ArrowLeft: 2, ArrowDown: 3, ArrowRight: 4 };
-    const steps = { 1: [0, 1], 2: [-1, 0], 3: [0, -1], 4: [1, 0] };
-    const opposite = { 1: 3, 2: 4, 3: 1, 4: 2 };
-    const size = 44;  // a cell on the grid, in SVG units
-    const svgNs = 'http://www.w3.org/2000/svg';
 
     // The editor's page, made here; its parts by their names.
     const root = document.createElement('section');
@@ -47,7 +43,7 @@ window.quarlow.startEditor = async function () {
       <label><input type="checkbox" data-part="showPath"> the way out (P)</label>
     </div>
     <svg data-part="grid" tabindex="0" role="application" aria-label="The maze's grid: arrows choose a cell, Shift and an arrow opens that wall, Delete removes the cell, N adds one, Ctrl+Z undoes"></svg>
-    <h3>Kept as written</h3><ul data-part="kept"></ul>
+    <h3 class="kept-heading">Kept as written</h3><ul data-part="kept"></ul>
   </div>
   <div class="side-pane">
     <canvas data-part="view" width="320" height="200" aria-label="The view from the chosen cell"></canvas>
@@ -69,9 +65,12 @@ window.quarlow.startEditor = async function () {
     const view = part('view');
     const viewContext = view.getContext('2d', { alpha: false });
     const picture = viewContext.createImageData(320, 200);
-    // The screen's 16 colours, as the game's page shows them.
+    const picturePixels = new Uint32Array(picture.data.buffer);
+    // The screen's 16 colours, as the game's page shows them, as the canvas's pixels (opaque,
+    // the bytes red, green, blue in memory order).
     const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
-        0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+        0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+        .map(c => (0xff000000 | ((c & 0xff) << 16) | (c & 0xff00) | (c >>> 16)) >>> 0);
 
     let state = null;
     let selected = 1;
@@ -132,19 +131,18 @@ window.quarlow.startEditor = async function () {
         return true;
     }
 
-    const cellOf = n => state.cells.find(cell => cell.n === n);
-    const three = n => String(n).padStart(3, '0');
-    function cellAtSpot(x, y) {
-        return state.cells.find(cell => cell.x === x && cell.y === y);
-    }
+    // The cells by number and by spot, made anew with each state.
+    let numbered = new Map();
+    let spots = new Map();
+    const cellOf = n => numbered.get(n);
+    const cellAtSpot = (x, y) => spots.get(`${x},${y}`);
 
     // A wall of the selected cell, by the mode: open (to the neighbour, or a new cell),
     // close, a door to the chosen target, the exit.
     function wallAction(cell, side, chosen = mode) {
         const oneWay = part('oneWay').checked;
         const fields = cellOf(cell)?.f ?? [];
-        const link = fields[[0, 0, 2, 1, 3][side]];
-        if (chosen === 'open' && link === 0) {
+        if (chosen === 'open' && linkOf(fields, side) === 0) {
             change('open', cell, side, oneWay ? 0 : 1);
             const here = cellOf(cell);
             const there = here && cellAtSpot(here.x + steps[side][0], here.y + steps[side][1]);
@@ -159,101 +157,22 @@ window.quarlow.startEditor = async function () {
         }
     }
 
-    function svg(tag, attributes, parent) {
-        const element = document.createElementNS(svgNs, tag);
-        for (const [key, value] of Object.entries(attributes)) {
-            element.setAttribute(key, value);
-        }
-        parent.append(element);
-        return element;
-    }
-
-    // A wall's two ends in grid units, from the cell's corner at (x, -y).
-    function wallEnds(x, y, side) {
-        const l = x * size;
-        const t = -y * size;
-        return { 1: [l, t, l + size, t], 2: [l, t, l, t + size], 3: [l, t + size, l + size, t + size],
-            4: [l + size, t, l + size, t + size] }[side];
-    }
-
     function drawGrid() {
-        grid.replaceChildren();
-        const placed = state.cells.filter(cell => cell.x !== undefined);
-        const xs = placed.map(cell => cell.x);
-        const ys = placed.map(cell => -cell.y);
-        const minX = Math.min(0, ...xs) - 1;
-        const minY = Math.min(0, ...ys) - 1;
-        const width = Math.max(0, ...xs) - minX + 2;
-        const height = Math.max(0, ...ys) - minY + 2;
-        grid.setAttribute('viewBox', `${minX * size} ${minY * size} ${width * size} ${height * size}`);
-        grid.style.width = `${Math.min(width * size, 900)}px`;
-        const here = cellOf(selected);
-        // The empty spots beside the chosen cell: a click there opens the wall to a new cell.
-        for (const side of [1, 2, 3, 4]) {
-            if (here?.edit && here.x !== undefined &&
-                !cellAtSpot(here.x + steps[side][0], here.y + steps[side][1])) {
-                const spot = svg('rect', { x: (here.x + steps[side][0]) * size + 4,
-                    y: -(here.y + steps[side][1]) * size + 4, width: size - 8, height: size - 8,
-                    class: 'spot' }, grid);
-                spot.addEventListener('click', () => wallAction(selected, side, 'open'));
-            }
-        }
-        for (const cell of placed) {
-            const group = svg('g', { class: 'cell', 'data-cell': cell.n }, grid);
-            const classes = ['room'];
-            if (cell.n === selected) classes.push('selected');
-            if (cell.n === 1) classes.push('start');
-            if (!state.reached.includes(cell.n)) classes.push('unreached');
-            if (!cell.edit) classes.push('kept');
-            if (marked.cells.has(cell.n)) classes.push('marked');
-            const room = svg('rect', { x: cell.x * size, y: -cell.y * size, width: size,
-                height: size, class: classes.join(' ') }, group);
-            room.addEventListener('click', () => select(cell.n));
-            const label = svg('text', { x: cell.x * size + size / 2, y: -cell.y * size + size / 2 + 4,
-                class: 'label' }, group);
-            label.textContent = three(cell.n) + (cell.n === 1 ? ' S' : '');
-            const f = cell.f ?? [0, 0, 0, 0, 0, 0, 0];
-            for (const side of [1, 2, 3, 4]) {
-                const link = f[[0, 0, 2, 1, 3][side]];
-                const kind = [];
-                if (link === 0) kind.push('closed');
-                const target = cellOf(link);
-                const back = target?.f?.[[0, 0, 2, 1, 3][opposite[side]]];
-                if (link !== 0 && back !== cell.n) kind.push('one-way');
-                if (f[4] === side) kind.push('door');
-                if (f[6] === side) kind.push('exit');
-                if (marked.walls.has(`${cell.n}:${side}`)) kind.push('marked');
-                const [x1, y1, x2, y2] = wallEnds(cell.x, cell.y, side);
-                svg('line', { x1, y1, x2, y2, class: `wall ${kind.join(' ')}` }, group);
-                // What a click or a tap takes for the wall: a band along it.
-                const band = 10;
-                const hit = svg('rect', { x: Math.min(x1, x2) - (x1 === x2 ? band / 2 : 0),
-                    y: Math.min(y1, y2) - (y1 === y2 ? band / 2 : 0),
-                    width: x1 === x2 ? band : size, height: y1 === y2 ? band : size,
-                    class: 'hit', 'data-side': side }, group);
-                hit.addEventListener('click', () => {
-                    select(cell.n);
-                    wallAction(cell.n, side);
-                });
-                if (f[4] === side) {
-                    const mark = svg('text', { x: (x1 + x2) / 2 + (side === 4 ? -10 : 2),
-                        y: (y1 + y2) / 2 + (side === 1 ? 10 : -2), class: 'door-label' }, group);
-                    mark.textContent = '→' + three(f[5]);
-                }
-            }
-        }
-        if (part('showPath').checked && state.pathCells.length > 0) {
-            const points = state.pathCells.map(([n]) => cellOf(n))
-                .filter(cell => cell?.x !== undefined)
-                .map(cell => `${cell.x * size + size / 2},${-cell.y * size + size / 2}`);
-            svg('polyline', { points: points.join(' '), class: 'path' }, grid);
-        }
+        quarlow.drawEditorGrid(grid, state, {
+            selected, marked, showPath: part('showPath').checked,
+            onCell: select,
+            onWall: (cell, side) => {
+                select(cell);
+                wallAction(cell, side);
+            },
+            onSpot: side => wallAction(selected, side, 'open'),
+        });
     }
 
     function item(list, text, className) {
         const entry = document.createElement('li');
         entry.textContent = text;
-        if (className) entry.className = className;
+        entry.className = className ?? '';
         list.append(entry);
         return entry;
     }
@@ -284,19 +203,26 @@ window.quarlow.startEditor = async function () {
             }
             entry.append(consequences);
         }
-        part('summary').textContent = `${counts.error} errors, ${counts.warning} warnings, ` +
-            `${counts.note} notes` + (state.unlisted ? `, ${state.unlisted} more` : '') + '; ' +
+        const counted = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
+        part('summary').textContent = `${counted(counts.error, 'error')}, ` +
+            `${counted(counts.warning, 'warning')}, ${counted(counts.note, 'note')}` +
+            (state.unlisted ? `, ${state.unlisted} more` : '') + '; ' +
             (!state.header ? 'the game refuses the file' : state.exitFound
-                ? `the exit is ${state.path.length} keys from the start (${state.path})`
+                ? `the exit is ${counted(state.path.length, 'key')} from the start (${state.path})`
                 : 'no way to the exit');
     }
 
     function drawSides() {
         const kept = part('kept');
         kept.replaceChildren();
+        root.querySelector('.kept-heading').hidden = state.offGrid.length === 0 &&
+            state.keptLines.length === 0 && state.cells.every(cell => cell.edit);
         for (const cell of state.cells.filter(c => !c.edit)) {
             item(kept, `cell ${three(cell.n)} (line ${cell.line + 1}): its record is not in ` +
                 'the fixed columns, so it stays as written');
+        }
+        for (const line of state.keptLines) {
+            item(kept, `line ${line.index + 1}: "${line.text}" (${line.reason})`);
         }
         for (const link of state.offGrid) {
             item(kept, `cell ${three(link.cell)}: its ${sides[link.side]} link to ${link.link} ` +
@@ -323,7 +249,7 @@ window.quarlow.startEditor = async function () {
             const label = document.createElement('label');
             label.textContent = `${sides[side]} leads to `;
             const field = Object.assign(document.createElement('input'), { type: 'number',
-                min: 0, max: 999, value: here?.f ? here.f[[0, 0, 2, 1, 3][side]] : 0 });
+                min: 0, max: 999, value: here?.f ? linkOf(here.f, side) : 0 });
             field.dataset.side = side;
             field.addEventListener('change', () => change('link', selected, side, Number(field.value)));
             label.append(field);
@@ -336,8 +262,7 @@ window.quarlow.startEditor = async function () {
         const at = module._quarlowEditView(selected, facing);
         const pixels = module.HEAPU8.subarray(at, at + 320 * 200);
         for (let i = 0; i < pixels.length; ++i) {
-            const c = palette[pixels[i] & 15];
-            picture.data.set([c >> 16, (c >> 8) & 255, c & 255, 255], i * 4);
+            picturePixels[i] = palette[pixels[i] & 15];
         }
         viewContext.putImageData(picture, 0, 0);
         part('facing').value = String(facing);
@@ -357,6 +282,8 @@ window.quarlow.startEditor = async function () {
 
     function refresh() {
         state = JSON.parse(module.UTF8ToString(module._quarlowEditState()));
+        numbered = new Map(state.cells.map(cell => [cell.n, cell]));
+        spots = new Map(state.cells.map(cell => [`${cell.x},${cell.y}`, cell]));
         if (!cellOf(selected) && state.cells.length > 0) {
             selected = state.cells[0].n;
         }
@@ -393,16 +320,27 @@ window.quarlow.startEditor = async function () {
     }
 
     const actions = {
-        back: () => { root.hidden = true; document.body.classList.remove('editing'); },
-        new: () => open(null, 'A new maze'),
+        back: () => {
+            root.hidden = true;
+            document.body.classList.remove('editing');
+        },
+        new: () => {
+            part('name').value = 'my-maze';
+            open(null, 'A new maze');
+        },
         undo: () => change('undo'),
         redo: () => change('redo'),
         save,
         keep,
+        // A maze of the list, as it is there, plays under its name; any other is kept first.
         play: () => {
-            if (keep()) {
+            const name = part('name').value;
+            const there = quarlow.mazeNames().includes(name) ? quarlow.mazeBytes(name) : null;
+            const same = there && there.length === bytes().length &&
+                there.every((byte, i) => byte === bytes()[i]);
+            if (same || keep()) {
                 actions.back();
-                quarlow.playMaze(part('name').value);
+                quarlow.playMaze(name);
             }
         },
         share: async () => {
@@ -422,11 +360,17 @@ window.quarlow.startEditor = async function () {
     };
     root.addEventListener('click', event => {
         const button = event.target.closest('[data-do], [data-mode]');
-        if (button?.dataset.do) actions[button.dataset.do]();
-        if (button?.dataset.mode) setMode(button.dataset.mode);
+        if (button?.dataset.do) {
+            actions[button.dataset.do]();
+        } else if (button?.dataset.mode) {
+            setMode(button.dataset.mode);
+        }
     });
     part('number').addEventListener('change', () => change('renumber', selected, Number(part('number').value)));
-    part('facing').addEventListener('change', () => { facing = Number(part('facing').value); drawView(); });
+    part('facing').addEventListener('change', () => {
+        facing = Number(part('facing').value);
+        drawView();
+    });
     part('showPath').addEventListener('change', drawGrid);
     part('samples').addEventListener('focus', () => {
         part('samples').replaceChildren(part('samples').options[0], ...quarlow.mazeNames()
@@ -442,19 +386,28 @@ window.quarlow.startEditor = async function () {
     async function openFile(file) {
         part('name').value = file.name.replace(/\.qrl$/i, '');
         if (file.size > quarlow.maxMazeBytes) {
-            open(new Uint8Array(file.size), `"${file.name}"`);
+            say(`"${file.name}" was not opened: it is larger than ${quarlow.maxMazeBytes / 1024} KiB`);
             return;
         }
         open(new Uint8Array(await file.arrayBuffer()), `"${file.name}"`);
     }
     part('file').addEventListener('change', () => {
-        if (part('file').files[0]) openFile(part('file').files[0]).finally(() => { part('file').value = ''; });
+        if (part('file').files[0]) {
+            openFile(part('file').files[0]).finally(() => {
+                part('file').value = '';
+            });
+        }
     });
-    root.addEventListener('dragover', event => { event.preventDefault(); event.stopPropagation(); });
+    root.addEventListener('dragover', event => {
+        event.preventDefault();
+        event.stopPropagation();
+    });
     root.addEventListener('drop', event => {
         event.preventDefault();
         event.stopPropagation();
-        if (event.dataTransfer.files[0]) openFile(event.dataTransfer.files[0]);
+        if (event.dataTransfer.files[0]) {
+            openFile(event.dataTransfer.files[0]);
+        }
     });
 
     // Keys: while the editor is open the game takes none. On the grid: arrows choose the cell
@@ -462,15 +415,22 @@ window.quarlow.startEditor = async function () {
     // that to the wall, W one way, P the way out, N a new cell, Delete removes the cell,
     // Ctrl+Z and Ctrl+Y undo and redo.
     let pending = null;
+    const wallKeys = { o: 'open', c: 'close', r: 'door', x: 'exit' };
+    const letterKeys = {
+        w: () => part('oneWay').click(),
+        p: () => part('showPath').click(),
+        n: () => change('add'),
+        delete: () => change('remove', selected),
+    };
     quarlow.editorKey = event => {
-        if (event.target !== grid) return;
-        const key = event.key;
-        const side = arrows[key];
-        const lower = key.length === 1 ? key.toLowerCase() : key;
-        let handled = true;
-        if (event.ctrlKey && lower === 'z') change(event.shiftKey ? 'redo' : 'undo');
-        else if (event.ctrlKey && lower === 'y') change('redo');
-        else if (side && (pending || event.shiftKey)) {
+        if (event.target !== grid) {
+            return;
+        }
+        const key = event.key.toLowerCase();
+        const side = arrows[event.key];
+        if (event.ctrlKey && (key === 'z' || key === 'y')) {
+            change(key === 'y' || event.shiftKey ? 'redo' : 'undo');
+        } else if (side && (pending || event.shiftKey)) {
             facing = side;
             wallAction(selected, side, pending ?? 'open');
             pending = null;
@@ -479,15 +439,15 @@ window.quarlow.startEditor = async function () {
             const here = cellOf(selected);
             const there = here && cellAtSpot(here.x + steps[side][0], here.y + steps[side][1]);
             select(there ? there.n : selected);
-        } else if ({ o: 'open', c: 'close', r: 'door', x: 'exit' }[lower]) {
-            pending = { o: 'open', c: 'close', r: 'door', x: 'exit' }[lower];
+        } else if (wallKeys[key] && !event.ctrlKey) {
+            pending = wallKeys[key];
             say(`${pending}: which wall? (an arrow)`);
-        } else if (lower === 'w') part('oneWay').click();
-        else if (lower === 'p') part('showPath').click();
-        else if (lower === 'n') change('add');
-        else if (key === 'Delete') change('remove', selected);
-        else handled = false;
-        if (handled) event.preventDefault();
+        } else if (letterKeys[key] && !event.ctrlKey) {
+            letterKeys[key]();
+        } else {
+            return;
+        }
+        event.preventDefault();
     };
 
     open(null, 'A new maze');

@@ -31,6 +31,7 @@
         loading = loading ?? Promise.all([
             load('link', { rel: 'stylesheet', href: `editor.css?v=${build}` }),
             load('script', { src: `quarlow-editor.js?v=${build}` }),
+            load('script', { src: `editor_grid.js?v=${build}` }),
             load('script', { src: `editor.js?v=${build}` }),
         ]).then(() => window.quarlow.startEditor());
         loading.then(editor => editor.show(), error => {
