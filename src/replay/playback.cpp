@@ -24,6 +24,11 @@ std::string replayMazePath(const Replay& replay) {
 }
 
 std::optional<std::string> mazeMismatch(const Replay& replay) {
+    // A run that opened no maze (one broken off at the prompt, a maze not found) has nothing to
+    // hold the maze to: where one is there now, the run goes otherwise at its first view.
+    if (replay.mazeDigest == "none") {
+        return std::nullopt;
+    }
     const std::string now = fileDigest(replayMazePath(replay)).value_or("none");
     if (now == replay.mazeDigest) {
         return std::nullopt;

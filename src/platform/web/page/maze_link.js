@@ -1,6 +1,6 @@
 // Links to the page that carry what they share after the '#', where no server sees it:
 // '#maze:NAME:DATA' carries a maze, its name percent-encoded and its bytes compressed
-// (deflate-raw) in base64url. Each kind of payload has its opener (onLinkKind); the maze list
+// (deflate-raw) in base64url, and '#run:DATA' a recorded run's replay, compressed the same way. Each kind of payload has its opener (onLinkKind); the maze list
 // opens mazes. A link is outside input: its length is capped before anything is decoded, its
 // data is decompressed in chunks up to a cap, and whatever goes wrong gives a LinkRefusal
 // with a message for the player.
@@ -87,6 +87,13 @@
         return `${page}#maze:${encodeURIComponent(name)}:${toBase64Url(await compress(bytes))}`;
     }
 
+    // A run's replay as a link carries it: its text compressed in base64url, at most the size
+    // of a replay once unpacked.
+    const maxRunBytes = 8 * 1024 * 1024;
+    function unpackRun(payload) {
+        return decompress(fromBase64Url(payload), maxRunBytes);
+    }
+
     async function unpackMaze(payload) {
         const parts = payload.split(':');
         if (parts.length !== 2) {
@@ -129,9 +136,11 @@
                 throw error;
             }
             showStatus('This link was not opened: ' + error.message + '.');
+        } finally {
+            window.quarlow.linkSettled();
         }
     }
 
     Object.assign(window.quarlow, { LinkRefusal, maxMazeBytes, maxLinkLength, mazeLink,
-        unpackMaze, onLinkKind, openLink, bytesToText, textToBytes });
+        unpackMaze, unpackRun, onLinkKind, openLink, bytesToText, textToBytes });
 })();
