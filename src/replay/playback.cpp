@@ -33,10 +33,9 @@ std::optional<std::string> mazeMismatch(const Replay& replay) {
     if (now == replay.mazeDigest) {
         return std::nullopt;
     }
-    return "the maze " + shownBytes(replayMazePath(replay)) +
-           " is not the one the run was recorded on: its "
-           "SHA-256 is " +
-           now + ", the recording's " + replay.mazeDigest + " (--force plays it all the same)";
+    const std::string maze = shownBytes(replayMazePath(replay));
+    return "the maze " + maze + " is not the one the run was recorded on: its SHA-256 is " + now +
+           ", the recording's " + replay.mazeDigest + " (--force plays it all the same)";
 }
 
 PlaybackPlatform::PlaybackPlatform(Platform& inner, const Replay& replay, ReplayPace pace,
@@ -53,7 +52,7 @@ const ReplayEvent* PlaybackPlatform::nextEvent() const {
 
 bool PlaybackPlatform::paced(const ReplayEvent& event) {
     for (;;) {
-        if (auto own = inner_.pollEvent(1); own && own->kind != PlatformEvent::Kind::Break) {
+        if (inner_.pollEvent(1)) {
             stopped_ = true;
             return false;
         }

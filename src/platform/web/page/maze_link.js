@@ -15,24 +15,33 @@
     class LinkRefusal extends Error {}
     const damaged = () => new LinkRefusal('the link is damaged (cut short or changed on the way)');
 
-    function toBase64Url(bytes) {
+    // Bytes as a text of one character a byte (codes 0 to 255), and back: the form that btoa
+    // and atob work on and that the browser's storage keeps.
+    function bytesToText(bytes) {
         let text = '';
         for (let i = 0; i < bytes.length; i += 8192) {
             text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
         }
-        return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+        return text;
+    }
+
+    function textToBytes(text) {
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) {
+            bytes[i] = text.charCodeAt(i);
+        }
+        return bytes;
+    }
+
+    function toBase64Url(bytes) {
+        return btoa(bytesToText(bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
     }
 
     function fromBase64Url(text) {
         if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
             throw damaged();
         }
-        const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-        const bytes = new Uint8Array(binary.length);
-        for (let i = 0; i < binary.length; ++i) {
-            bytes[i] = binary.charCodeAt(i);
-        }
-        return bytes;
+        return textToBytes(atob(text.replace(/-/g, '+').replace(/_/g, '/')));
     }
 
     async function compress(bytes) {
@@ -133,5 +142,5 @@
     }
 
     Object.assign(window.quarlow, { LinkRefusal, maxMazeBytes, maxLinkLength, mazeLink,
-        unpackMaze, unpackRun, onLinkKind, openLink });
+        unpackMaze, unpackRun, onLinkKind, openLink, bytesToText, textToBytes });
 })();
