@@ -1,4 +1,4 @@
-// The window back end as the console's Platform: whether a window can open, opening and
+// The window back end as a Platform of the seam: whether a window can open, opening and
 // closing it, presenting, and what the back end does for the console besides.
 #include "platform/sdl/sdl_platform.h"
 
