@@ -160,7 +160,6 @@ struct Searches {
     Search delimiterOr;
     Search other;
     KeySearch keyOrSpecial;
-    // Blocks of 16 on both vector paths.
     const unsigned char* (*itemToCheck)(const unsigned char*, const unsigned char*, bool);
 };
 
@@ -180,7 +179,7 @@ const std::vector<Searches>& searchesAvailable() {
         if (__builtin_cpu_supports("avx2")) {
             paths.push_back({ScanPath::blocksOf32, findDelimiterOrIn32s, findOtherIn32s,
                              record_scan::findKeyOrSpecialIn32s,
-                             record_scan::findItemToCheckIn16s});
+                             record_scan::findItemToCheckIn32s});
         }
 #endif
         return paths;

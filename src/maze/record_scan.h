@@ -26,6 +26,9 @@ const unsigned char* findItemToCheckIn16s(const unsigned char* from, const unsig
 __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     const unsigned char* from, const unsigned char* to, const unsigned char* key,
     bool returnBefore);
+__attribute__((target("avx2"))) const unsigned char* findItemToCheckIn32s(const unsigned char* from,
+                                                                          const unsigned char* to,
+                                                                          bool returnBefore);
 #endif
 
 }  // namespace quarlow::record_scan

@@ -107,6 +107,9 @@ void passItemsNotToCheck(MazeFile& maze) {
     const unsigned char* buffer = maze.buffer.get();
     const unsigned char* run = buffer + maze.position;
     const unsigned char* end = buffer + maze.bufferFill;
+    if ((*run >= '0' && *run <= '9') || *run == ' ' || *run == '\t') {
+        return;  // a record, most likely: the checker looks at it
+    }
     const unsigned char* stop = findItemToCheck(run, end - prefixReach, false);
     maze.position = static_cast<std::size_t>(goOnAt(run, stop, end) - buffer);
 }
