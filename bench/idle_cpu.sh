@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU time that the real game uses over 10 s while it waits for a key: at the maze prompt and
-# in the turn loop, in a window under Xvfb. Prints one line per wait, in % of one core.
+# in the turn loop, in a window under Xvfb. Prints one line per wait, in % of one core and in
+# milliseconds of CPU; the floor of a waiting program is 0.
 # Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR [SECONDS]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -35,15 +36,18 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "idle_cpu: the game's window did not appear" >&2; exit 1; }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+# The game's time on a CPU in nanoseconds, all its threads, from the scheduler's own counters
+# (the first field of each thread's schedstat), not the 10 ms clock ticks of /proc/PID/stat.
+# A thread that both starts and ends between two readings is not counted.
+cpu_ns() { cat /proc/"$game"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns }'; }
 measure() {
     sleep 1
     local before after
-    before="$(ticks)"
+    before="$(cpu_ns)"
     sleep "$seconds"
-    after="$(ticks)"
-    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v what="$1" \
-        'BEGIN { printf "idle CPU %-18s %5.2f %% of a core (%d ticks in %d s)\n", what, 100 * t / hz / s, t, s }'
+    after="$(cpu_ns)"
+    awk -v ns="$((after - before))" -v s="$seconds" -v what="$1" \
+        'BEGIN { printf "idle CPU %-18s %7.4f %% of a core (%.3f ms of CPU in %d s)\n", what, 100 * ns / 1e9 / s, ns / 1e6, s }'
 }
 
 measure "at the prompt"

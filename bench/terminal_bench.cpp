@@ -1,32 +1,29 @@
-// The terminal's pictures: one sixel turn as the player gets it (the new view scaled, the
-// changed cells found and encoded, and written to a pseudo-terminal that a terminal reads),
-// and the scaling step beside the same scaling done pixel by pixel with divisions.
+// The terminal's sixel pictures: one turn as the player gets it (the new view scaled, the
+// changed cells found and encoded, and written to a pseudo-terminal that a terminal reads)
+// beside its floor, and the scaling step beside the same scaling done pixel by pixel with
+// divisions.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_files.h"
+#include "bench_statistics.h"
+#include "bench_terminal.h"
 #include "console/attached_platform.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "maze/maze_file.h"
+#include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_platform.h"
 #include "support/headless_platform.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {
-
-namespace {
 
 // Two views of the 999-cell maze a turn apart, as the game draws them.
 std::vector<ScreenPixels> turnViews() {
@@ -43,69 +40,78 @@ std::vector<ScreenPixels> turnViews() {
     return views;
 }
 
-// A terminal of 160 x 50 cells of 10 x 20 pixels that shows sixel images and reads all the
-// game writes.
-class SixelTerminal {
-public:
-    SixelTerminal() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(master_);
-        ::unlockpt(master_);
-        slave = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-        winsize size{50, 160, 1600, 1000};
-        ::ioctl(master_, TIOCSWINSZ, &size);
-        reader_ = std::thread([this] {
-            std::string seen;
-            while (!stop_) {
-                pollfd ready{master_, POLLIN, 0};
-                if (::poll(&ready, 1, 10) <= 0) {
-                    continue;
-                }
-                char buffer[65536];
-                ssize_t length = ::read(master_, buffer, sizeof buffer);
-                if (length > 0 && !answered_) {
-                    seen.append(buffer, static_cast<std::size_t>(length));
-                    if (seen.find("\x1b[c") != std::string::npos) {
-                        answered_ = true;
-                        constexpr std::string_view answers = "\x1b[?62;4;22c";
-                        [[maybe_unused]] ssize_t written =
-                            ::write(master_, answers.data(), answers.size());
-                    }
-                }
+namespace {
+
+// The changed bands a sixel terminal gets for the turn from `before` to `after`, found on the
+// two pictures scaled whole.
+std::vector<PictureRegion> bandsBetween(const ScreenPixels& before, const ScreenPixels& after,
+                                        const PictureLayout& layout, int cellWidth,
+                                        int cellHeight) {
+    std::vector<std::uint8_t> was = scalePicture(before, layout.width, layout.height);
+    std::vector<std::uint8_t> now = scalePicture(after, layout.width, layout.height);
+    std::vector<RowChange> rows(static_cast<std::size_t>(layout.height));
+    for (int y = 0; y < layout.height; ++y) {
+        for (int x = 0; x < layout.width; ++x) {
+            std::size_t at = static_cast<std::size_t>(y) * layout.width + x;
+            if (was[at] != now[at]) {
+                rows[y].first = rows[y].first > rows[y].last ? x : rows[y].first;
+                rows[y].last = x;
             }
-        });
+        }
     }
-    ~SixelTerminal() {
-        stop_ = true;
-        reader_.join();
-        ::close(slave);
-        ::close(master_);
-    }
-    int slave = -1;
+    return changedBands(rows, layout, cellWidth, cellHeight);
+}
 
-private:
-    int master_ = -1;
-    std::thread reader_;
-    std::atomic<bool> stop_ = false;
-    std::atomic<bool> answered_ = false;
-};
-
+// One sixel turn as the player gets it, at a player's pace (a turn every 18 ms), on a terminal
+// of 160 x 50 or 80 x 24 cells of 10 x 20 pixels: the game's present of the new view against
+// its floor, the same changed bands encoded and written (cursor move and image), measured in
+// the same iteration as CPU of the presenting thread.
 void sixelTurn(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    constexpr int cellWidth = 10;
+    constexpr int cellHeight = 20;
     std::vector<ScreenPixels> views = turnViews();
     const TextCells noText{};
-    SixelTerminal terminal;
+    BenchTerminal terminal(columns, rows, cellWidth, cellHeight, "\x1b[?62;4;22c");
     TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
     platform.openDisplay();
     if (platform.picture() != TerminalPlatform::Picture::Sixel) {
         state.SkipWithError("the terminal was not taken for a sixel terminal");
         return;
     }
+    PictureLayout layout = imageLayout(columns, rows, cellWidth, cellHeight);
+    std::vector<std::uint8_t> scaled[2];
+    std::vector<PictureRegion> bands[2];
+    for (int i = 0; i < 2; ++i) {
+        scaled[i] = scalePicture(views[i], layout.width, layout.height);
+        bands[i] = bandsBetween(views[1 - i], views[i], layout, cellWidth, cellHeight);
+    }
+    platform.present(Frame{views[1], noText});
+    double game = 0;
+    double floor = 0;
     std::size_t turn = 0;
     for (auto _ : state) {
-        platform.present(Frame{views[turn++ % 2], noText});
+        std::size_t now = turn++ % 2;
+        double start = threadSeconds();
+        std::string out;
+        for (const PictureRegion& band : bands[now]) {
+            out += "\x1b[" + std::to_string(layout.top + band.top / cellHeight + 1) + ";" +
+                   std::to_string(layout.left + band.left / cellWidth + 1) + "H" +
+                   sixelImage(scaled[now], band);
+        }
+        writeAll(terminal.slave, out);
+        double middle = threadSeconds();
+        platform.present(Frame{views[now], noText});
+        double end = threadSeconds();
+        floor += middle - start;
+        game += end - middle;
+        std::this_thread::sleep_for(std::chrono::milliseconds(18));
     }
     platform.closeDisplay(Frame{views[0], noText});
-    state.counters["turns"] = static_cast<double>(turn);
+    state.counters["game_ms"] = game * 1e3 / static_cast<double>(turn);
+    state.counters["floor_ms"] = floor * 1e3 / static_cast<double>(turn);
+    state.counters["x_floor"] = game / floor;
 }
 
 // The scaling as it was: each target pixel's source range found with divisions, and every
@@ -150,7 +156,9 @@ void sixelScaleByDivisions(benchmark::State& state) {
     }
 }
 
-BENCHMARK(sixelTurn)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const auto* const sixelTurnRegistered =
+    withRangeStatistics(benchmark::RegisterBenchmark("sixelTurn", sixelTurn)) -> Args({160, 50})
+        -> Args({80, 24}) -> Iterations(100) -> Unit(benchmark::kMillisecond);
 BENCHMARK(sixelScaleByColumnMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(sixelScaleByDivisions)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,9 @@
 # The window's whole turn as the player gets it, under Xvfb at 960 x 720, each figure beside
 # its floor in the same run: rounds that take turns between the game and the floor programs
 # of bench/ (floor_xshm: the scaling and one XShmPutImage and nothing else; floor_sdl: a
-# minimal SDL window presenting one frame on the framebuffer path). Prints every round and
-# the median of the per-round ratios.
+# minimal SDL window presenting one frame on the framebuffer path; floor_xlib: the window
+# system alone, a window mapped and the prompt's picture put). Prints every round, and the
+# minimum, median and maximum of the per-round ratios.
 # Usage: bench/window_bench.sh BUILD_DIR SOURCE_DIR [ROUNDS [TURNS]]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -33,13 +34,13 @@ QUARLOW_DEBUG=1 "$measure" start-up "$title" "$build/quarlow" 2>&1 >/dev/null |
     grep "present path" || true
 
 # One line per round: the game's figures, the floors', the ratios.
-printf '%-5s %9s %9s %9s %6s | %9s %9s %6s | %8s %9s %6s | %6s %6s\n' round \
-    game_ms sdl_ms xlib_ms ratio game_cpu floor_cpu ratio game_key floor_key ratio \
+printf '%-5s %9s %9s %9s %6s %6s | %9s %9s %6s | %8s %9s %6s | %6s %6s\n' round \
+    game_ms sdl_ms xlib_ms x_sdl x_xlib game_cpu floor_cpu ratio game_key floor_key ratio \
     game_MB floor_MB
 for round in $(seq "$rounds"); do
     game_up="$(cd "$work" && "$measure" start-up "$title" "$build/quarlow")"
     sdl_up="$("$measure" start-up floor "$build/bench/floor_sdl" floor)"
-    xlib_up="$("$measure" start-up floor "$build/bench/floor_xshm" floor)"
+    xlib_up="$("$measure" start-up floor "$build/bench/floor_xlib" floor)"
     (cd "$work" && exec "$build/quarlow" 2>/dev/null) &
     program=$!
     read -r game_cpu game_key game_mb < <("$measure" turns "$title" "$program" "$turns" tutorial)
@@ -54,10 +55,16 @@ for round in $(seq "$rounds"); do
     awk -v r="$round" -v gu="$game_up" -v su="$sdl_up" -v xu="$xlib_up" -v gc="$game_cpu" \
         -v fc="$floor_cpu" -v gk="$game_key" -v fk="$floor_key" -v gm="$game_mb" \
         -v fm="$floor_mb" 'BEGIN {
-            printf "%-5s %9.1f %9.1f %9.1f %6.2f | %9.3f %9.3f %6.2f | %8.3f %9.3f %6.2f | %6.1f %6.1f\n",
-                r, gu, su, xu, gu / su, gc, fc, gc / fc, gk, fk, gk / fk, gm, fm
+            printf "%-5s %9.1f %9.1f %9.1f %6.2f %6.2f | %9.3f %9.3f %6.2f | %8.3f %9.3f %6.2f | %6.1f %6.1f\n",
+                r, gu, su, xu, gu / su, gu / xu, gc, fc, gc / fc, gk, fk, gk / fk, gm, fm
         }' | tee -a "$work/rounds"
 done
-sort -n -k5 "$work/rounds" | awk '{ a[NR] = $5 } END { printf "median ratios: exec->prompt %.2f", a[int((NR + 1) / 2)] }'
-sort -n -k9 "$work/rounds" | awk '{ a[NR] = $9 } END { printf ", CPU per turn %.2f", a[int((NR + 1) / 2)] }'
-sort -n -k13 "$work/rounds" | awk '{ a[NR] = $13 } END { printf ", key->picture %.2f\n", a[int((NR + 1) / 2)] }'
+# Minimum, median and maximum of the ratio in column $1 over the rounds.
+spread() {
+    sort -n -k"$1" "$work/rounds" |
+        awk -v c="$1" -v what="$2" '{ a[NR] = $c } END { printf "%-22s min %.2f median %.2f max %.2f\n", what, a[1], a[int((NR + 1) / 2)], a[NR] }'
+}
+spread 5 "exec->prompt / SDL"
+spread 6 "exec->prompt / Xlib"
+spread 10 "CPU per turn / XShm"
+spread 14 "key->picture / XShm"

@@ -1,7 +1,8 @@
 #include "replay/digest.h"
 
+#include "replay/sha256.h"
+
 #include <fcntl.h>
-#include <nettle/sha2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@ namespace quarlow {
 
 namespace {
 
-std::string hexOf(const std::array<std::uint8_t, SHA256_DIGEST_SIZE>& digest) {
+std::string hexOf(const std::array<std::uint8_t, 32>& digest) {
     std::string text;
     for (std::uint8_t byte : digest) {
         text += "0123456789abcdef"[byte >> 4];
@@ -20,19 +21,12 @@ std::string hexOf(const std::array<std::uint8_t, SHA256_DIGEST_SIZE>& digest) {
     return text;
 }
 
-std::string finished(sha256_ctx& context) {
-    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
-    sha256_digest(&context, digest.size(), digest.data());
-    return hexOf(digest);
-}
-
 }  // namespace
 
 std::string sha256Hex(std::string_view bytes) {
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    return finished(context);
+    Sha256 sum;
+    sum.add(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return hexOf(sum.finish());
 }
 
 std::optional<std::string> fileDigest(const std::string& path) {
@@ -45,8 +39,7 @@ std::optional<std::string> fileDigest(const std::string& path) {
         close(descriptor);
         return std::nullopt;
     }
-    sha256_ctx context;
-    sha256_init(&context);
+    Sha256 sum;
     std::array<std::uint8_t, 64 * 1024> block{};
     for (;;) {
         const ssize_t got = read(descriptor, block.data(), block.size());
@@ -57,17 +50,16 @@ std::optional<std::string> fileDigest(const std::string& path) {
         if (got == 0) {
             break;
         }
-        sha256_update(&context, static_cast<std::size_t>(got), block.data());
+        sum.add(block.data(), static_cast<std::size_t>(got));
     }
     close(descriptor);
-    return finished(context);
+    return hexOf(sum.finish());
 }
 
 std::string screenDigest(std::span<const std::uint8_t> pixels) {
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, pixels.size(), pixels.data());
-    return finished(context).substr(0, 16);
+    Sha256 sum;
+    sum.add(pixels.data(), pixels.size());
+    return hexOf(sum.finish()).substr(0, 16);
 }
 
 }  // namespace quarlow

@@ -24,14 +24,18 @@ std::string replayMazePath(const Replay& replay) {
 }
 
 std::optional<std::string> mazeMismatch(const Replay& replay) {
+    // A run that opened no maze (one broken off at the prompt, a maze not found) has nothing to
+    // hold the maze to: where one is there now, the run goes otherwise at its first view.
+    if (replay.mazeDigest == "none") {
+        return std::nullopt;
+    }
     const std::string now = fileDigest(replayMazePath(replay)).value_or("none");
     if (now == replay.mazeDigest) {
         return std::nullopt;
     }
-    return "the maze " + shownBytes(replayMazePath(replay)) +
-           " is not the one the run was recorded on: its "
-           "SHA-256 is " +
-           now + ", the recording's " + replay.mazeDigest + " (--force plays it all the same)";
+    const std::string maze = shownBytes(replayMazePath(replay));
+    return "the maze " + maze + " is not the one the run was recorded on: its SHA-256 is " + now +
+           ", the recording's " + replay.mazeDigest + " (--force plays it all the same)";
 }
 
 PlaybackPlatform::PlaybackPlatform(Platform& inner, const Replay& replay, ReplayPace pace,
@@ -48,7 +52,7 @@ const ReplayEvent* PlaybackPlatform::nextEvent() const {
 
 bool PlaybackPlatform::paced(const ReplayEvent& event) {
     for (;;) {
-        if (auto own = inner_.pollEvent(1); own && own->kind != PlatformEvent::Kind::Break) {
+        if (inner_.pollEvent(1)) {
             stopped_ = true;
             return false;
         }

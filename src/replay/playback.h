@@ -79,7 +79,7 @@ private:
 std::string replayMazePath(const Replay& replay);
 
 // Refuses a maze whose bytes are not the recorded ones, naming both digests; nothing when they
-// are the same.
+// are the same, or when the recorded run opened no maze.
 std::optional<std::string> mazeMismatch(const Replay& replay);
 
 }  // namespace quarlow

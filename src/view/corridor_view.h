@@ -21,8 +21,8 @@ struct CorridorView {
 // the `ahead` links, one lookup per visited cell.
 CorridorView walkCorridor(MazeFile& maze, CellId currentCell, Facing facing);
 
-// The same walk, drawn onto a cleared screen piece by piece in the order of `pieces`, each
-// piece as soon as the walk finds it.
+// The same walk, drawn piece by piece in the order of `pieces`, each piece as soon as the walk
+// finds it, over what the screen shows: the caller clears it first.
 CorridorView drawCorridorView(MazeFile& maze, CellId currentCell, Facing facing);
 
 }  // namespace quarlow

@@ -2,6 +2,7 @@
 // what it refuses, and the records it writes as the game reads them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,8 +29,18 @@ std::string readBytes(const fs::path& path) {
     return bytes.str();
 }
 
+// A scratch file of this test process's own, removed when it ends: ctest runs the tests side
+// by side, each in a process of its own.
 std::string scratch() {
-    return (fs::path(QUARLOW_BINARY_DIR) / "edit-test-scratch.qrl").string();
+    static const struct Scratch {
+        fs::path path = fs::path(QUARLOW_BINARY_DIR) /
+                        ("edit-test-scratch-" + std::to_string(::getpid()) + ".qrl");
+        ~Scratch() {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } file;
+    return file.path.string();
 }
 
 std::vector<fs::path> everyMaze() {

@@ -269,12 +269,19 @@ TEST_F(SdlOwnWarnings, ASettingsFileThatCannotBeKeptOrABadPresentPathIsSaid) {
                                   settingsFile.string() + " (Not a directory)\n");
 }
 
-// A controller attached while the game runs, through SDL's virtual joystick: its buttons and
-// its left stick type keys until it is detached.
+// A controller attached before the game's first picture, through SDL's virtual joystick:
+// controller support starts only with that picture, and then its buttons and its left stick
+// type keys until it is detached.
 TEST_F(SdlEvents, AGameControllerTypesKeysWhileAttached) {
+    // Earlier tests' windows started controller support in this process: stopped here, it
+    // comes back only if this window starts it with its first picture.
+    while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     // The display-less driver's window never has the keyboard focus, without which SDL holds
     // back a controller's events.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     SDL_VirtualJoystickDesc description{};
     description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -284,6 +291,8 @@ TEST_F(SdlEvents, AGameControllerTypesKeysWhileAttached) {
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* stick = SDL_JoystickOpen(device);
     ASSERT_NE(stick, nullptr) << SDL_GetError();
+    platform.present(blankFrame());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     const auto next = [&] {
         SDL_JoystickUpdate();
         SDL_PumpEvents();
@@ -313,6 +322,7 @@ TEST_F(SdlEvents, AGameControllerTypesKeysWhileAttached) {
     pushKeyDown(SDLK_b);
     pushText("b");
     EXPECT_EQ(next(), (KeyEntry{'b', 0}));  // the keyboard goes on
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace

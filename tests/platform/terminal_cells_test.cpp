@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "platform/terminal/terminal_cell_picture.h"
 #include "support/headless_platform.h"
 #include "support/terminal_pictures.h"
 
@@ -164,6 +166,59 @@ TEST(TerminalCells, EveryLitPixelKeepsItsDots) {
                 }
                 ASSERT_GE(lit, 1);
             }
+        }
+    }
+}
+
+// A picture kept from frame to frame, which rebuilds only what changed, shows every frame
+// exactly as one made afresh, and the update over the rows it marks changed is the update over
+// all rows: frames that change a random patch of pixels and some text cells each time, up to a
+// terminal too narrow for the text.
+TEST(TerminalCells, KeptPictureShowsWhatAFreshOneShows) {
+    struct Case {
+        CellKind kind;
+        int columns, rows;
+    };
+    const Case cases[] = {{CellKind::Braille, 160, 50},
+                          {CellKind::Braille, 80, 24},
+                          {CellKind::HalfBlock, 200, 70},
+                          {CellKind::Ascii, 57, 19},
+                          {CellKind::Braille, 30, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        PictureLayout layout = cellLayout(c.kind, c.columns, c.rows, 10, 20);
+        CellPicture kept(c.kind, layout, c.columns, c.rows);
+        std::mt19937 random(7);
+        Pixels pixels = blankScreen();
+        TextCells text{};
+        std::vector<TerminalCell> before(static_cast<std::size_t>(c.columns) * c.rows);
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(frame);
+            // Mostly black, so that cells go dark as well as light.
+            int left = static_cast<int>(random() % screenWidth);
+            int top = static_cast<int>(random() % screenHeight);
+            int right = std::min(screenWidth, left + 1 + static_cast<int>(random() % 60));
+            int bottom = std::min(screenHeight, top + 1 + static_cast<int>(random() % 40));
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    pixels[y * screenWidth + x] = random() % 3 == 0 ? white : black;
+                }
+            }
+            for (int change = 0; change < 6; ++change) {
+                std::optional<ShownText>& cell = text[random() % text.size()];
+                cell.reset();
+                if (random() % 2 == 0) {
+                    cell = ShownText{static_cast<std::uint8_t>(random() % 256),
+                                     static_cast<TextMark>(random() % 3)};
+                }
+            }
+            const std::vector<TerminalCell>& shown = kept.show(pixels, text);
+            std::vector<TerminalCell> fresh =
+                cellFrame(pixels, text, c.kind, layout, c.columns, c.rows);
+            ASSERT_EQ(shown, fresh);
+            ASSERT_EQ(cellUpdate(before, shown, c.columns, kept.changedRows()),
+                      cellUpdate(before, fresh, c.columns));
+            before = fresh;
         }
     }
 }

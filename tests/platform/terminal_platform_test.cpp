@@ -15,12 +15,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+#include <random>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "console/screen.h"
 #include "seam/scan_codes.h"
 #include "support/frames.h"
+#include "support/terminal_pictures.h"
 
 #if defined(__has_feature)
 #if __has_feature(undefined_behavior_sanitizer)
@@ -319,6 +322,82 @@ TEST(TerminalPlatform, ResizeRedrawsAtOnce) {
     // Cleared, then the line again at the size that fits: 64 x 24 cells at 4:3, centred.
     EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(redraw.find("\x1b[13;11H"), std::string::npos) << redraw;
+    platform.closeDisplay(blankFrame());
+}
+
+// Only what changed reaches the terminal: nothing for a frame equal to the last, and for one
+// pixel lit, its cell alone (a cursor move and one braille character, or a sixel image of
+// one cell of 10 x 20 pixels).
+TEST(TerminalPlatform, OnlyTheChangedCellIsWritten) {
+    struct Case {
+        std::string_view answers;
+        const char* onePixel;
+    };
+    const Case cases[] = {
+        {plainTerminal, "^\x1b\\[[0-9]+;[0-9]+H\xe2[\x80-\xbf][\x80-\xbf]$"},
+        {sixelTerminal, "^\x1b\\[[0-9]+;[0-9]+H\x1bP0;1;0q\"1;1;10;20[^\x1b]*\x1b\\\\$"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onePixel);
+        FakeTerminal terminal(160, 50, std::string(c.answers));
+        TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
+        ASSERT_TRUE(platform.openDisplay());
+        std::vector<std::uint8_t> pixels = screenWithLine();
+        platform.present(frameOf(pixels));
+        platform.bell();
+        EXPECT_NE(terminal.takeThroughBell(), "");
+        platform.present(frameOf(pixels));
+        platform.bell();
+        EXPECT_EQ(terminal.takeThroughBell(), "");
+        pixels[150 * screenWidth + 99] = white;
+        platform.present(frameOf(pixels));
+        platform.bell();
+        std::string change = terminal.takeThroughBell();
+        EXPECT_TRUE(std::regex_search(change, std::regex(c.onePixel))) << change;
+        platform.closeDisplay(blankFrame());
+    }
+}
+
+// Sixel images drawn in parts, turn after turn, add up to the last screen scaled: each part
+// lands on its cells, and every changed pixel is in a part.
+TEST(TerminalPlatform, SixelPartsAddUpToTheScreen) {
+    FakeTerminal terminal(160, 50, std::string(sixelTerminal));
+    TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
+    ASSERT_TRUE(platform.openDisplay());
+    PictureLayout layout = imageLayout(160, 50, 10, 20);
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(layout.width) * layout.height, 255);
+    auto paint = [&](const std::string& bytes) {
+        // Each image follows the cursor move to its top-left cell.
+        std::regex part("\x1b\\[([0-9]+);([0-9]+)H(\x1bP[^\x1b]*\x1b\\\\)");
+        for (std::sregex_iterator it(bytes.begin(), bytes.end(), part), end; it != end; ++it) {
+            int width = 0;
+            int height = 0;
+            Pixels image = decodeSixel((*it)[3], width, height);
+            int top = (std::stoi((*it)[1]) - 1 - layout.top) * 20;
+            int left = (std::stoi((*it)[2]) - 1 - layout.left) * 10;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    canvas[static_cast<std::size_t>(top + y) * layout.width + left + x] =
+                        image[static_cast<std::size_t>(y) * width + x];
+                }
+            }
+        }
+    };
+    std::mt19937 random(3);
+    Pixels pixels = sampleScreen();
+    for (int turn = 0; turn < 12; ++turn) {
+        int left = static_cast<int>(random() % screenWidth);
+        int top = static_cast<int>(random() % screenHeight);
+        for (int y = top; y < std::min(screenHeight, top + 30); ++y) {
+            for (int x = left; x < std::min(screenWidth, left + 50); ++x) {
+                pixels[y * screenWidth + x] =
+                    static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 16 : 0);
+            }
+        }
+        platform.present(frameOf(pixels));
+        platform.bell();
+        paint(terminal.takeThroughBell());
+        ASSERT_EQ(canvas, scalePicture(pixels, layout.width, layout.height)) << turn;
+    }
     platform.closeDisplay(blankFrame());
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 
+#include "console/keyboard.h"
 #include "seam/frame.h"
 
 namespace quarlow {
@@ -10,7 +11,7 @@ namespace quarlow {
 // For tests and benchmarks that drive a back end directly, as the console would.
 
 // Room for every key that comes: the console's queue is empty.
-constexpr std::size_t anyQueueRoom = 15;
+constexpr std::size_t anyQueueRoom = keyboardQueueCapacity;
 
 // A frame of `pixels` (screenWidth * screenHeight colour numbers) with an empty text grid. It
 // refers to a copy that the next call replaces.

@@ -1,4 +1,4 @@
-// The window back end as the console's Platform: whether a window can open, opening and
+// The window back end as a Platform of the seam: whether a window can open, opening and
 // closing it, presenting, and what the back end does for the console besides.
 #include "platform/sdl/sdl_platform.h"
 
@@ -123,6 +123,13 @@ bool SdlPlatform::openDisplay() {
 void SdlPlatform::present(const Frame& frame) {
     presenter_.present(frame.pixels);
     speak(frame);
+    // Controllers are started once the first picture is up, so that their support costs the
+    // start-up nothing; those attached before then arrive as events all the same.
+    if (!gamepadsTried_) {
+        LibraryNoiseHush hush;
+        gamepadsTried_ = true;
+        gamepadsStarted_ = gamepads_.start();
+    }
 }
 
 void SdlPlatform::bell() {

@@ -97,6 +97,7 @@ private:
     std::filesystem::path settingsFile_;
     WindowSettings settings_;
     Gamepads gamepads_;
+    bool gamepadsTried_ = false;
     bool gamepadsStarted_ = false;
     bool speakAsked_ = false;
     std::unique_ptr<Speech> speech_;

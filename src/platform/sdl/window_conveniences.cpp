@@ -89,7 +89,6 @@ void SdlPlatform::createWindow(Uint32 presentFlags) {
             SDL_FreeSurface(icon);
         }
     }
-    gamepadsStarted_ = gamepads_.start();
 }
 
 void SdlPlatform::toggleFullScreen() {

@@ -14,8 +14,9 @@
 
 namespace quarlow {
 
-// Shows the 320 x 200 screen in a window, at 4:3 between black bars, on one present path: the
-// ScreenPresenter chosen when it opens. Keeps the screen last presented.
+// Shows the 320 x 200 screen in a window, where the PictureRect given when it opens puts it
+// (4:3 or square pixels), between black bars, on one present path: the ScreenPresenter chosen
+// when it opens. Keeps the screen last presented.
 class WindowPresenter {
 public:
     // The window flags that a window presented on `path` is created with, so that the

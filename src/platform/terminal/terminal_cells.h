@@ -16,6 +16,13 @@ namespace quarlow {
 // only ASCII can be shown; white on black.
 enum class CellKind { Braille, HalfBlock, Ascii };
 
+// The dots of one cell of a kind: across and down.
+struct Dots {
+    int across;
+    int down;
+};
+Dots cellDots(CellKind kind);
+
 // Which kind a terminal can show: ASCII where the locale is not UTF-8 (localeUsesUtf8 of
 // LC_ALL, LC_CTYPE and LANG), half blocks on the Linux text console (TERM=linux), braille
 // otherwise.
@@ -48,8 +55,10 @@ std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, const 
 
 // The bytes that turn the terminal showing `before` into showing `after` (frames of the same
 // size): cursor moves, styles and the cells that changed; nothing when they are equal. To draw
-// from a cleared terminal, pass `before` all blank.
+// from a cleared terminal, pass `before` all blank. Where `rowsToLookAt` is given (a flag for
+// each row), only the rows it marks are looked at: the others are known to be equal.
 std::string cellUpdate(const std::vector<TerminalCell>& before,
-                       const std::vector<TerminalCell>& after, int terminalColumns);
+                       const std::vector<TerminalCell>& after, int terminalColumns,
+                       std::span<const std::uint8_t> rowsToLookAt = {});
 
 }  // namespace quarlow

@@ -59,44 +59,57 @@ PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, 
     return layout;
 }
 
+PictureScale::PictureScale(int width, int height)
+    : width_(width),
+      height_(height),
+      fromX_(static_cast<std::size_t>(width)),
+      toX_(static_cast<std::size_t>(width)),
+      fromY_(static_cast<std::size_t>(height)),
+      toY_(static_cast<std::size_t>(height)) {
+    auto from = [](long long at, int source, int target) {
+        return static_cast<int>(at * source / target);
+    };
+    for (int x = 0; x < width; ++x) {
+        fromX_[x] = from(x, screenWidth, width);
+        toX_[x] = std::max(fromX_[x] + 1, from(x + 1, screenWidth, width));
+    }
+    for (int y = 0; y < height; ++y) {
+        fromY_[y] = from(y, screenHeight, height);
+        toY_[y] = std::max(fromY_[y] + 1, from(y + 1, screenHeight, height));
+    }
+}
+
+void PictureScale::scaleRow(std::span<const std::uint8_t> pixels, int y, std::uint8_t* row) const {
+    int fromY = fromY_[y];
+    int toY = toY_[y];
+    const std::uint8_t* source = pixels.data() + fromY * screenWidth;
+    if (width_ >= screenWidth && toY == fromY + 1) {
+        for (int x = 0; x < width_; ++x) {
+            row[x] = source[fromX_[x]];
+        }
+        return;
+    }
+    for (int x = 0; x < width_; ++x) {
+        std::uint8_t colour = black;
+        for (int sy = fromY; sy < toY && colour == black; ++sy) {
+            for (int sx = fromX_[x]; sx < toX_[x] && colour == black; ++sx) {
+                colour = pixels[sy * screenWidth + sx];
+            }
+        }
+        row[x] = colour;
+    }
+}
+
 void scalePicture(std::span<const std::uint8_t> pixels, int width, int height,
                   std::vector<std::uint8_t>& scaled) {
     scaled.resize(static_cast<std::size_t>(width) * height);
-    // The source columns [fromX[x], fromX[x + 1]) that target column x covers, at least one.
-    std::vector<int> fromX(static_cast<std::size_t>(width) + 1);
-    for (int x = 0; x <= width; ++x) {
-        fromX[x] = static_cast<int>(static_cast<long long>(x) * screenWidth / width);
-    }
-    bool oneColumnEach = width >= screenWidth;
-    int shownFromY = -1;
-    int shownToY = -1;
+    PictureScale scale(width, height);
     for (int y = 0; y < height; ++y) {
-        int fromY = static_cast<int>(static_cast<long long>(y) * screenHeight / height);
-        int toY = std::max(fromY + 1,
-                           static_cast<int>(static_cast<long long>(y + 1) * screenHeight / height));
         std::uint8_t* row = scaled.data() + static_cast<std::size_t>(y) * width;
-        if (fromY == shownFromY && toY == shownToY) {
+        if (y > 0 && scale.fromY(y) == scale.fromY(y - 1) && scale.toY(y) == scale.toY(y - 1)) {
             std::memcpy(row, row - width, static_cast<std::size_t>(width));
-            continue;
-        }
-        shownFromY = fromY;
-        shownToY = toY;
-        const std::uint8_t* source = pixels.data() + fromY * screenWidth;
-        if (oneColumnEach && toY == fromY + 1) {
-            for (int x = 0; x < width; ++x) {
-                row[x] = source[fromX[x]];
-            }
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            int toX = std::max(fromX[x] + 1, fromX[x + 1]);
-            std::uint8_t colour = black;
-            for (int sy = fromY; sy < toY && colour == black; ++sy) {
-                for (int sx = fromX[x]; sx < toX && colour == black; ++sx) {
-                    colour = pixels[sy * screenWidth + sx];
-                }
-            }
-            row[x] = colour;
+        } else {
+            scale.scaleRow(pixels, y, row);
         }
     }
 }
@@ -252,6 +265,77 @@ std::string graphicsPatch(std::span<const std::uint8_t> pixels, const PictureReg
                        ",y=" + std::to_string(region.top) + ",s=" + std::to_string(region.width) +
                        ",v=" + std::to_string(region.height);
     return graphicsCommand(keys, graphicsData(pixels, region));
+}
+
+RowChange changedColumns(std::span<const std::uint8_t> now, std::span<const std::uint8_t> shown) {
+    // Eight bytes at a time from each end, then byte by byte.
+    auto word = [](std::span<const std::uint8_t> row, std::size_t at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, row.data() + at, 8);
+        return value;
+    };
+    std::size_t size = now.size();
+    std::size_t first = 0;
+    while (first + 8 <= size && word(now, first) == word(shown, first)) {
+        first += 8;
+    }
+    while (first < size && now[first] == shown[first]) {
+        ++first;
+    }
+    if (first == size) {
+        return {};
+    }
+    std::size_t end = size;
+    while (end >= first + 8 && word(now, end - 8) == word(shown, end - 8)) {
+        end -= 8;
+    }
+    while (now[end - 1] == shown[end - 1]) {
+        --end;
+    }
+    return {static_cast<int>(first), static_cast<int>(end - 1)};
+}
+
+std::vector<PictureRegion> changedBands(std::span<const RowChange> rows,
+                                        const PictureLayout& layout, int cellWidth,
+                                        int cellHeight) {
+    // The cell columns that changed in a row of cells; none when first > last.
+    auto changedColumns = [&](int row) {
+        RowChange cells{layout.width, -1};
+        int bottom = std::min(layout.height, (row + 1) * cellHeight);
+        for (int y = row * cellHeight; y < bottom; ++y) {
+            if (rows[y].first <= rows[y].last) {
+                cells.first = std::min(cells.first, rows[y].first);
+                cells.last = std::max(cells.last, rows[y].last);
+            }
+        }
+        return cells.first > cells.last
+                   ? RowChange{}
+                   : RowChange{cells.first / cellWidth, cells.last / cellWidth};
+    };
+    std::vector<PictureRegion> bands;
+    for (int row = 0; row < layout.rows;) {
+        RowChange columns = changedColumns(row);
+        if (columns.first > columns.last) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < layout.rows) {
+            RowChange next = changedColumns(end);
+            if (next.first > next.last) {
+                break;
+            }
+            columns.first = std::min(columns.first, next.first);
+            columns.last = std::max(columns.last, next.last);
+            ++end;
+        }
+        PictureRegion region{layout.width, columns.first * cellWidth, row * cellHeight, 0, 0};
+        region.width = std::min(layout.width, (columns.last + 1) * cellWidth) - region.left;
+        region.height = std::min(layout.height, end * cellHeight) - region.top;
+        bands.push_back(region);
+        row = end;
+    }
+    return bands;
 }
 
 PictureRegion changedRegion(std::span<const std::uint8_t> before,

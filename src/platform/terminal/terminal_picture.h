@@ -35,7 +35,31 @@ PictureLayout imageLayout(int terminalColumns, int terminalRows, int cellWidth, 
 
 // The screen scaled to width x height colour numbers (width and height at least 1). Where it
 // shrinks, a target pixel takes the first colour other than black among the pixels it covers,
-// so thin lines stay. The second form reuses `scaled`'s memory.
+// so thin lines stay.
+class PictureScale {
+public:
+    PictureScale(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The screen rows [fromY, toY) that target row y covers, at least one.
+    int fromY(int y) const { return fromY_[y]; }
+    int toY(int y) const { return toY_[y]; }
+    // The screen columns [fromX, toX) that target column x covers, at least one.
+    int fromX(int x) const { return fromX_[x]; }
+    int toX(int x) const { return toX_[x]; }
+    // Target row y of the screen `pixels` into `row` (width() colour numbers).
+    void scaleRow(std::span<const std::uint8_t> pixels, int y, std::uint8_t* row) const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<int> fromX_;  // target column x covers [fromX_[x], toX_[x])
+    std::vector<int> toX_;
+    std::vector<int> fromY_;
+    std::vector<int> toY_;
+};
+
+// The whole screen scaled; the second form reuses `scaled`'s memory.
 std::vector<std::uint8_t> scalePicture(std::span<const std::uint8_t> pixels, int width, int height);
 void scalePicture(std::span<const std::uint8_t> pixels, int width, int height,
                   std::vector<std::uint8_t>& scaled);
@@ -63,6 +87,22 @@ std::string graphicsImage(std::span<const std::uint8_t> pixels, const PictureLay
 // image that graphicsImage put up, which shows the change where it stands. The cursor may be
 // anywhere.
 std::string graphicsPatch(std::span<const std::uint8_t> pixels, const PictureRegion& region);
+
+// The columns [first, last] of a picture row that differ from the picture shown before; none
+// when first > last.
+struct RowChange {
+    int first = 1;
+    int last = 0;
+};
+
+// The columns of a row `now` that differ from the row `shown` of the same length.
+RowChange changedColumns(std::span<const std::uint8_t> now, std::span<const std::uint8_t> shown);
+
+// The rectangles of cells a picture's changes are sent as, one for each run of rows of cells
+// with a change, over the cell columns that changed in the run; `rows` holds a RowChange for
+// each of the layout's pixel rows.
+std::vector<PictureRegion> changedBands(std::span<const RowChange> rows,
+                                        const PictureLayout& layout, int cellWidth, int cellHeight);
 
 // The smallest rectangle of the screen that holds every pixel that differs between `before`
 // and `after`; width and height 0 when none does.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -167,14 +168,22 @@ void TerminalPlatform::draw(bool everything) {
     bool fresh = everything || !drawn_ || !(layout == shownLayout_);
     std::string out;
     if (cells) {
-        std::vector<TerminalCell> frame =
-            cellFrame(pixels_, text_, *cells, layout, columns_, rows_);
-        if (fresh || frame.size() != shownFrame_.size()) {
+        if (fresh || !cellPicture_ ||
+            shownFrame_.size() != static_cast<std::size_t>(columns_) * rows_) {
             out = clearBlack;
-            shownFrame_.assign(frame.size(), TerminalCell{});
+            cellPicture_.emplace(*cells, layout, columns_, rows_);
+            shownFrame_.assign(static_cast<std::size_t>(columns_) * rows_, TerminalCell{});
         }
-        out += cellUpdate(shownFrame_, frame, columns_);
-        shownFrame_ = std::move(frame);
+        const std::vector<TerminalCell>& frame = cellPicture_->show(pixels_, text_);
+        const std::vector<std::uint8_t>& changedRows = cellPicture_->changedRows();
+        out += cellUpdate(shownFrame_, frame, columns_, changedRows);
+        for (int row = 0; row < rows_; ++row) {
+            if (changedRows[row] != 0) {
+                auto line = frame.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
+                std::copy(line, line + columns_,
+                          shownFrame_.begin() + static_cast<std::ptrdiff_t>(row) * columns_);
+            }
+        }
     } else if (picture_ == Picture::Sixel) {
         out = sixelUpdate(layout, fresh);
     } else if (fresh || pixels_ != shownPixels_) {
@@ -199,8 +208,8 @@ void TerminalPlatform::draw(bool everything) {
 
 // A sixel image can be drawn over part of the one before, from the top-left corner of any
 // cell: only the rectangle of cells that changed is sent, for each run of changed rows of
-// cells. Without a known cell size the parts could land off by some pixels, so then the
-// whole image is sent.
+// cells, and only the image rows whose screen rows changed are scaled again. Without a known
+// cell size the parts could land off by some pixels, so then the whole image is sent.
 std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fresh) {
     std::string out;
     if (fresh) {
@@ -208,59 +217,54 @@ std::string TerminalPlatform::sixelUpdate(const PictureLayout& layout, bool fres
     } else if (pixels_ == shownPixels_) {
         return out;
     }
-    scalePicture(pixels_, layout.width, layout.height, scaled_);
-    shownPixels_ = pixels_;
     if (fresh || !cellSizeKnown_) {
-        out += moveTo(layout.top, layout.left) +
+        scalePicture(pixels_, layout.width, layout.height, scaled_);
+        shownPixels_ = pixels_;
+        return out + moveTo(layout.top, layout.left) +
                sixelImage(scaled_, {layout.width, 0, 0, layout.width, layout.height});
-        std::swap(scaled_, shownScaled_);
-        return out;
     }
-    // The cell columns [first, last] that changed in a row of cells; none when first > last.
-    auto changedColumns = [&](int row) {
-        int first = layout.width;
-        int last = -1;
-        int bottom = std::min(layout.height, (row + 1) * cellHeight_);
-        for (int y = row * cellHeight_; y < bottom; ++y) {
-            const std::uint8_t* now = scaled_.data() + static_cast<std::size_t>(y) * layout.width;
-            const std::uint8_t* shown =
-                shownScaled_.data() + static_cast<std::size_t>(y) * layout.width;
-            if (std::memcmp(now, shown, static_cast<std::size_t>(layout.width)) == 0) {
-                continue;
-            }
-            int left = static_cast<int>(std::mismatch(now, now + layout.width, shown).first - now);
-            int right = layout.width - 1;
-            while (now[right] == shown[right]) {
-                --right;
-            }
-            first = std::min(first, left);
-            last = std::max(last, right);
-        }
-        return first > last ? std::pair{1, 0} : std::pair{first / cellWidth_, last / cellWidth_};
-    };
-    for (int row = 0; row < layout.rows;) {
-        auto [first, last] = changedColumns(row);
-        if (first > last) {
-            ++row;
-            continue;
-        }
-        int end = row + 1;
-        while (end < layout.rows) {
-            auto [nextFirst, nextLast] = changedColumns(end);
-            if (nextFirst > nextLast) {
-                break;
-            }
-            first = std::min(first, nextFirst);
-            last = std::max(last, nextLast);
+    if (!sixelScale_ || sixelScale_->width() != layout.width ||
+        sixelScale_->height() != layout.height) {
+        sixelScale_.emplace(layout.width, layout.height);
+    }
+    std::array<bool, screenHeight> sourceChanged{};
+    for (int y = 0; y < screenHeight; ++y) {
+        sourceChanged[y] = std::memcmp(pixels_.data() + y * screenWidth,
+                                       shownPixels_.data() + y * screenWidth, screenWidth) != 0;
+    }
+    shownPixels_ = pixels_;
+    rowChanges_.assign(static_cast<std::size_t>(layout.height), RowChange{});
+    scaledRow_.resize(static_cast<std::size_t>(layout.width));
+    // Image rows scaled from the same screen rows are equal: each group of them is scaled
+    // and compared once.
+    for (int y = 0; y < layout.height;) {
+        int from = sixelScale_->fromY(y);
+        int to = sixelScale_->toY(y);
+        int end = y + 1;
+        while (end < layout.height && sixelScale_->fromY(end) == from &&
+               sixelScale_->toY(end) == to) {
             ++end;
         }
-        PictureRegion region{layout.width, first * cellWidth_, row * cellHeight_, 0, 0};
-        region.width = std::min(layout.width, (last + 1) * cellWidth_) - region.left;
-        region.height = std::min(layout.height, end * cellHeight_) - region.top;
-        out += moveTo(layout.top + row, layout.left + first) + sixelImage(scaled_, region);
-        row = end;
+        if (std::none_of(sourceChanged.begin() + from, sourceChanged.begin() + to,
+                         [](bool changed) { return changed; })) {
+            y = end;
+            continue;
+        }
+        sixelScale_->scaleRow(pixels_, y, scaledRow_.data());
+        auto width = static_cast<std::size_t>(layout.width);
+        RowChange change = changedColumns(
+            scaledRow_, std::span(scaled_).subspan(static_cast<std::size_t>(y) * width, width));
+        for (; y < end && change.first <= change.last; ++y) {
+            rowChanges_[y] = change;
+            std::memcpy(scaled_.data() + static_cast<std::size_t>(y) * width, scaledRow_.data(),
+                        width);
+        }
+        y = end;
     }
-    std::swap(scaled_, shownScaled_);
+    for (const PictureRegion& band : changedBands(rowChanges_, layout, cellWidth_, cellHeight_)) {
+        out += moveTo(layout.top + band.top / cellHeight_, layout.left + band.left / cellWidth_) +
+               sixelImage(scaled_, band);
+    }
     return out;
 }
 

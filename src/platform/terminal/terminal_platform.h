@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal_cell_picture.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
@@ -88,13 +89,16 @@ private:
     int rows_ = 24;
     int cellWidth_ = 8;
     int cellHeight_ = 16;
-    std::vector<std::uint8_t> pixels_;       // the screen as last presented
-    bool cellSizeKnown_ = false;             // told by the terminal, not the default above
-    std::vector<std::uint8_t> shownPixels_;  // the screen the image on the terminal shows
-    std::vector<std::uint8_t> shownScaled_;  // the sixel image on the terminal
-    std::vector<std::uint8_t> scaled_;       // the sixel image being drawn
-    TextCells text_{};                       // the text grid as last presented
-    std::vector<TerminalCell> shownFrame_;   // the character cells on the terminal
+    std::vector<std::uint8_t> pixels_;        // the screen as last presented
+    bool cellSizeKnown_ = false;              // told by the terminal, not the default above
+    std::vector<std::uint8_t> shownPixels_;   // the screen the image on the terminal shows
+    std::vector<std::uint8_t> scaled_;        // the sixel image on the terminal
+    std::optional<PictureScale> sixelScale_;  // how the sixel image is scaled
+    std::vector<std::uint8_t> scaledRow_;     // a row of the sixel image being drawn
+    std::vector<RowChange> rowChanges_;       // what changed in each row of the sixel image
+    TextCells text_{};                        // the text grid as last presented
+    std::vector<TerminalCell> shownFrame_;    // the character cells on the terminal
+    std::optional<CellPicture> cellPicture_;  // the character cells being drawn
     PictureLayout shownLayout_;
     bool drawn_ = false;
     TerminalInputDecoder input_;

@@ -1,6 +1,6 @@
 // Links to the page that carry what they share after the '#', where no server sees it:
 // '#maze:NAME:DATA' carries a maze, its name percent-encoded and its bytes compressed
-// (deflate-raw) in base64url. Each kind of payload has its opener (onLinkKind); the maze list
+// (deflate-raw) in base64url, and '#run:DATA' a recorded run's replay, compressed the same way. Each kind of payload has its opener (onLinkKind); the maze list
 // opens mazes. A link is outside input: its length is capped before anything is decoded, its
 // data is decompressed in chunks up to a cap, and whatever goes wrong gives a LinkRefusal
 // with a message for the player.
@@ -15,24 +15,33 @@
     class LinkRefusal extends Error {}
     const damaged = () => new LinkRefusal('the link is damaged (cut short or changed on the way)');
 
-    function toBase64Url(bytes) {
+    // Bytes as a text of one character a byte (codes 0 to 255), and back: the form that btoa
+    // and atob work on and that the browser's storage keeps.
+    function bytesToText(bytes) {
         let text = '';
         for (let i = 0; i < bytes.length; i += 8192) {
             text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
         }
-        return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+        return text;
+    }
+
+    function textToBytes(text) {
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) {
+            bytes[i] = text.charCodeAt(i);
+        }
+        return bytes;
+    }
+
+    function toBase64Url(bytes) {
+        return btoa(bytesToText(bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
     }
 
     function fromBase64Url(text) {
         if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
             throw damaged();
         }
-        const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-        const bytes = new Uint8Array(binary.length);
-        for (let i = 0; i < binary.length; ++i) {
-            bytes[i] = binary.charCodeAt(i);
-        }
-        return bytes;
+        return textToBytes(atob(text.replace(/-/g, '+').replace(/_/g, '/')));
     }
 
     async function compress(bytes) {
@@ -78,6 +87,13 @@
         return `${page}#maze:${encodeURIComponent(name)}:${toBase64Url(await compress(bytes))}`;
     }
 
+    // A run's replay as a link carries it: its text compressed in base64url, at most the size
+    // of a replay once unpacked.
+    const maxRunBytes = 8 * 1024 * 1024;
+    function unpackRun(payload) {
+        return decompress(fromBase64Url(payload), maxRunBytes);
+    }
+
     async function unpackMaze(payload) {
         const parts = payload.split(':');
         if (parts.length !== 2) {
@@ -120,9 +136,11 @@
                 throw error;
             }
             showStatus('This link was not opened: ' + error.message + '.');
+        } finally {
+            window.quarlow.linkSettled();
         }
     }
 
     Object.assign(window.quarlow, { LinkRefusal, maxMazeBytes, maxLinkLength, mazeLink,
-        unpackMaze, onLinkKind, openLink });
+        unpackMaze, unpackRun, onLinkKind, openLink, bytesToText, textToBytes });
 })();

@@ -7,7 +7,8 @@
 
 (function () {
     const quarlow = window.quarlow;
-    const { state, showStatus, typeKeys, startAgain, whenRuntime, LinkRefusal } = quarlow;
+    const { state, showStatus, typeKeys, startAgain, whenRuntime, LinkRefusal, bytesToText,
+        textToBytes } = quarlow;
     const storagePrefix = 'quarlow-maze:';
     const longestName = 255;  // the prompt's reply holds no more
     const list = document.getElementById('mazes');
@@ -23,22 +24,6 @@
     function mazeNames() {
         return Module.FS.readdir('/MAZES').filter(file => file.endsWith('.qrl'))
             .map(file => file.slice(0, -4)).sort();
-    }
-
-    function bytesToText(bytes) {
-        let text = '';
-        for (let i = 0; i < bytes.length; i += 8192) {
-            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        }
-        return text;
-    }
-
-    function textToBytes(text) {
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; ++i) {
-            bytes[i] = text.charCodeAt(i);
-        }
-        return bytes;
     }
 
     function sameBytes(a, b) {

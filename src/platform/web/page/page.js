@@ -12,6 +12,7 @@
     const stage = document.getElementById('stage');
     const statusLine = document.getElementById('status');
     const playAgain = document.getElementById('play-again');
+    const downloadRun = document.getElementById('download-run');
     const typeField = document.getElementById('type-field');
     const wordsRegion = document.getElementById('words');
     const context = canvas.getContext('2d', { alpha: false });
@@ -132,7 +133,33 @@
         }
     }
 
-    window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime };
+    // A page opened with a run's link starts the game once the link is opened, so that the run
+    // plays back from the start; any other page starts it at once.
+    const startsWithLink = location.hash.startsWith('#run:');
+    let started = !startsWithLink;
+    function startGame() {
+        if (!started) {
+            started = true;
+            window.Module.callMain([]);
+        }
+    }
+    function linkSettled() {
+        whenRuntime(startGame);
+    }
+    // A run from a link plays back as the next run: at once where the game has not started yet
+    // or a run has ended, otherwise once this run has.
+    function playLinkedRun() {
+        if (!started) {
+            startGame();
+        } else if (state.ended !== null) {
+            playAgain.click();
+        } else {
+            showStatus('The run from the link plays once this one has ended.');
+        }
+    }
+
+    window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime, linkSettled,
+        playLinkedRun };
 
     // Kept for offline use once the prompt is up, so that the worker's copying of the files
     // never slows the start.
@@ -158,6 +185,7 @@
     });
 
     window.Module = {
+        noInitialRun: startsWithLink,
         // The files of this build, by the build's name: never an older build's from a cache.
         locateFile(path, prefix) {
             return prefix + path + '?v=' + build;
@@ -246,12 +274,28 @@
                 document.body.classList.add('ended');
                 // What the game said last on standard error.
                 showStatus(words(text.trim().split('\n').pop()));
+                // The run as the game recorded it, to keep as a replay file.
+                let recorded = null;
+                try {
+                    recorded = window.Module.FS.readFile('/run.qrr');
+                } catch (error) {
+                    // A run played back from a link is not recorded again.
+                }
+                if (recorded) {
+                    downloadRun.href = URL.createObjectURL(new Blob([recorded],
+                        { type: 'text/plain' }));
+                    downloadRun.hidden = false;
+                }
                 playAgain.hidden = false;
                 playAgain.focus();
                 return new Promise(resolve => {
                     playAgain.onclick = () => {
                         playAgain.onclick = null;
                         playAgain.hidden = true;
+                        downloadRun.hidden = true;
+                        if (downloadRun.href.startsWith('blob:')) {
+                            URL.revokeObjectURL(downloadRun.href);
+                        }
                         playAgain.blur();
                         document.body.classList.remove('ended');
                         showStatus('');
