@@ -239,4 +239,35 @@ const unsigned char* findItemToCheck(const unsigned char* from, const unsigned c
     return searchesInUse().itemToCheck(from, to, returnBefore);
 }
 
+const unsigned char* findLastItemEnd(const unsigned char* from, const unsigned char* to) {
+    auto endsItem = [](const unsigned char* at) {
+        return *at == 44 || *at == 10 || (*at == 13 && at[1] != 10);
+    };
+#if defined(__SSE2__)
+    // Backwards in blocks of 16 for a comma, line feed or carriage return, then the exact test.
+    while (to - from >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to - 16));
+        unsigned found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(44)),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(13)))));
+        while (found != 0) {
+            const unsigned char* at = to - 16 + (31 - __builtin_clz(found));
+            if (endsItem(at)) {
+                return at;
+            }
+            found &= ~(1u << (31 - __builtin_clz(found)));
+        }
+        to -= 16;
+    }
+#endif
+    while (to > from) {
+        --to;
+        if (endsItem(to)) {
+            return to;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace quarlow
