@@ -1,5 +1,6 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -82,6 +84,30 @@ inline double threadSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Turns at a player's pace (one every 18 ms), each the floor's work for the turn and then the
+// game's, timed as CPU of the calling thread; `floor` and `game` are called with the turn's
+// number. Sets the counters game_ms and floor_ms (per turn) and x_floor (game over floor).
+template <typename Floor, typename Game>
+void timeTurnsBesideFloor(benchmark::State& state, Floor floor, Game game) {
+    double gameSeconds = 0;
+    double floorSeconds = 0;
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        floor(turn);
+        double middle = threadSeconds();
+        game(turn);
+        double end = threadSeconds();
+        floorSeconds += middle - start;
+        gameSeconds += end - middle;
+        ++turn;
+        std::this_thread::sleep_for(std::chrono::milliseconds(18));
+    }
+    state.counters["game_ms"] = gameSeconds * 1e3 / static_cast<double>(turn);
+    state.counters["floor_ms"] = floorSeconds * 1e3 / static_cast<double>(turn);
+    state.counters["x_floor"] = gameSeconds / floorSeconds;
 }
 
 }  // namespace quarlow

@@ -5,9 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_files.h"
@@ -88,30 +86,21 @@ void sixelTurn(benchmark::State& state) {
         bands[i] = bandsBetween(views[1 - i], views[i], layout, cellWidth, cellHeight);
     }
     platform.present(Frame{views[1], noText});
-    double game = 0;
-    double floor = 0;
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        std::size_t now = turn++ % 2;
-        double start = threadSeconds();
-        std::string out;
-        for (const PictureRegion& band : bands[now]) {
-            out += "\x1b[" + std::to_string(layout.top + band.top / cellHeight + 1) + ";" +
-                   std::to_string(layout.left + band.left / cellWidth + 1) + "H" +
-                   sixelImage(scaled[now], band);
-        }
-        writeAll(terminal.slave, out);
-        double middle = threadSeconds();
-        platform.present(Frame{views[now], noText});
-        double end = threadSeconds();
-        floor += middle - start;
-        game += end - middle;
-        std::this_thread::sleep_for(std::chrono::milliseconds(18));
-    }
+    timeTurnsBesideFloor(
+        state,
+        [&](std::size_t turn) {
+            std::string out;
+            for (const PictureRegion& band : bands[turn % 2]) {
+                out += "\x1b[" + std::to_string(layout.top + band.top / cellHeight + 1) + ";" +
+                       std::to_string(layout.left + band.left / cellWidth + 1) + "H" +
+                       sixelImage(scaled[turn % 2], band);
+            }
+            writeAll(terminal.slave, out);
+        },
+        [&](std::size_t turn) {
+            platform.present(Frame{views[turn % 2], noText});
+        });
     platform.closeDisplay(Frame{views[0], noText});
-    state.counters["game_ms"] = game * 1e3 / static_cast<double>(turn);
-    state.counters["floor_ms"] = floor * 1e3 / static_cast<double>(turn);
-    state.counters["x_floor"] = game / floor;
 }
 
 // The scaling as it was: each target pixel's source range found with divisions, and every

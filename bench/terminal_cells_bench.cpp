@@ -3,10 +3,8 @@
 // written to the same terminal.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_statistics.h"
@@ -56,24 +54,12 @@ void cellTurn(benchmark::State& state) {
     const std::string bytes[2] = {cellUpdate(frames[1], frames[0], columns),
                                   cellUpdate(frames[0], frames[1], columns)};
     platform.present(Frame{views[1], noText});
-    double game = 0;
-    double floor = 0;
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        std::size_t now = turn++ % 2;
-        double start = threadSeconds();
-        writeAll(terminal.slave, bytes[now]);
-        double middle = threadSeconds();
-        platform.present(Frame{views[now], noText});
-        double end = threadSeconds();
-        floor += middle - start;
-        game += end - middle;
-        std::this_thread::sleep_for(std::chrono::milliseconds(18));
-    }
+    timeTurnsBesideFloor(
+        state, [&](std::size_t turn) { writeAll(terminal.slave, bytes[turn % 2]); },
+        [&](std::size_t turn) {
+            platform.present(Frame{views[turn % 2], noText});
+        });
     platform.closeDisplay(Frame{views[0], noText});
-    state.counters["game_ms"] = game * 1e3 / static_cast<double>(turn);
-    state.counters["floor_ms"] = floor * 1e3 / static_cast<double>(turn);
-    state.counters["x_floor"] = game / floor;
     state.counters["bytes"] = static_cast<double>(bytes[0].size() + bytes[1].size()) / 2;
 }
 

@@ -5,6 +5,7 @@
 #include "check/link_check.h"
 #include "check/way_out.h"
 #include "failure/failure.h"
+#include "maze/record_search.h"
 
 namespace quarlow {
 
@@ -18,7 +19,15 @@ Analysis analyse(CheckedFile& file) {
     RecordCheck records;
     file.lookups.onItem(file.header);
     bool blanksAtEnd = false;
-    while (!mazeFileAtEnd(file.maze)) {
+    // The item after one that ends in a comma is always looked at (a comma in a note line).
+    bool afterComma = false;
+    for (;;) {
+        if (!afterComma) {
+            passItemsNotToCheck(file.maze);
+        }
+        if (mazeFileAtEnd(file.maze)) {
+            break;
+        }
         // The item stays in the reader (its last item) until the next is read.
         const MazeItem* item = nullptr;
         try {
@@ -39,6 +48,7 @@ Analysis analyse(CheckedFile& file) {
         file.lookups.onItem(*item);
         lines.onItem(file, *item);
         records.onItem(file, *item, lines);
+        afterComma = item->end > item->begin && byteAt(file, item->end - 1) == commaByte;
     }
     file.last = file.maze.lastItem;
     file.lookups.onEnd(file.last, blanksAtEnd);

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "maze/record_scan.h"
+
+#if defined(QUARLOW_SCAN_WIDE)
 #include <immintrin.h>
-#define QUARLOW_SCAN_WIDE 1
 #endif
 
 namespace quarlow {
@@ -28,44 +29,6 @@ const unsigned char* findOtherPlainly(const unsigned char* from, const unsigned 
     }
     return from;
 }
-
-bool isSpecial(const unsigned char* at, bool returnBefore) {
-    return *at == 34 || *at == 0 || *at == 26 || (*at == 10 && !returnBefore);
-}
-
-bool mayBeKey(const unsigned char* at, const unsigned char* key) {
-    return at[0] == key[0] && at[1] == key[1] && at[3] == key[3];
-}
-
-const unsigned char* findKeyOrSpecialPlainly(const unsigned char* from, const unsigned char* to,
-                                             const unsigned char* key, bool returnBefore) {
-    for (; from < to; returnBefore = *from++ == 13) {
-        if (isSpecial(from, returnBefore) || mayBeKey(from, key)) {
-            return from;
-        }
-    }
-    return to;
-}
-
-#if defined(__SSE2__) || defined(QUARLOW_SCAN_WIDE)
-// The bits of a window of 64 bytes for the record search: a bit per byte, the lowest first.
-struct KeyWindow {
-    std::uint64_t keys = 0;     // bytes 0, 1 and 3 of the key from here
-    std::uint64_t marks = 0;    // a double quote, NUL or Ctrl-Z
-    std::uint64_t feeds = 0;    // line feeds
-    std::uint64_t returns = 0;  // carriage returns
-};
-
-// The window's first possible key or byte that breaks a run, or null; `returnCarry` (a carriage
-// return before the window) moves on to the next.
-inline const unsigned char* firstStop(const unsigned char* at, const KeyWindow& window,
-                                      std::uint64_t& returnCarry) {
-    std::uint64_t stops =
-        window.keys | window.marks | (window.feeds & ~(window.returns << 1 | returnCarry));
-    returnCarry = window.returns >> 63;
-    return stops != 0 ? at + __builtin_ctzll(stops) : nullptr;
-}
-#endif
 
 #if defined(__SSE2__)
 // Both searches in blocks of 16: `hits` gives a bit per byte that ends the search, `maybe` a
@@ -120,41 +83,6 @@ const unsigned char* findOtherIn16s(const unsigned char* from, const unsigned ch
     };
     from = findIn16s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
-}
-// The record search on windows of 64 bytes, four blocks of 16.
-const unsigned char* findKeyOrSpecialIn16s(const unsigned char* from, const unsigned char* to,
-                                           const unsigned char* key, bool returnBefore) {
-    const __m128i key0 = _mm_set1_epi8(static_cast<char>(key[0]));
-    const __m128i key1 = _mm_set1_epi8(static_cast<char>(key[1]));
-    const __m128i key3 = _mm_set1_epi8(static_cast<char>(key[3]));
-    auto bits = [](__m128i hits) {
-        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))};
-    };
-    std::uint64_t returnCarry = returnBefore;
-    while (to - from >= 64) {
-        KeyWindow window;
-        for (int block = 0; block < 4; ++block) {
-            const unsigned char* at = from + 16 * block;
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-            __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 3));
-            __m128i mayBe = _mm_and_si128(
-                _mm_and_si128(_mm_cmpeq_epi8(bytes, key0), _mm_cmpeq_epi8(second, key1)),
-                _mm_cmpeq_epi8(fourth, key3));
-            __m128i mark = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(34)),
-                                                     _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(26)));
-            window.keys |= bits(mayBe) << (16 * block);
-            window.marks |= bits(mark) << (16 * block);
-            window.feeds |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))) << (16 * block);
-            window.returns |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13))) << (16 * block);
-        }
-        if (const unsigned char* found = firstStop(from, window, returnCarry)) {
-            return found;
-        }
-        from += 64;
-    }
-    return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
 }
 #endif
 
@@ -222,67 +150,6 @@ __attribute__((target("avx2"))) const unsigned char* findOtherIn32s(const unsign
     from = findIn32s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
 }
-// The record search on windows of 64 bytes, two blocks of 32.
-__attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
-    const unsigned char* from, const unsigned char* to, const unsigned char* key,
-    bool returnBefore) {
-    const __m256i key0 = _mm256_set1_epi8(static_cast<char>(key[0]));
-    const __m256i key1 = _mm256_set1_epi8(static_cast<char>(key[1]));
-    const __m256i key3 = _mm256_set1_epi8(static_cast<char>(key[3]));
-    auto bits = [](__m256i hits) __attribute__((target("avx2"))) {
-        return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hits))};
-    };
-    // A first test of the bytes alone: a window without the key's first byte, a quote or a
-    // control byte (which NUL, Ctrl-Z and line feeds are) is passed at once, as in long text.
-    auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
-        __m256i any = _mm256_setzero_si256();
-        for (int block = 0; block < 2; ++block) {
-            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * block));
-            __m256i control =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(31)), bytes);
-            any = _mm256_or_si256(
-                any, _mm256_or_si256(
-                         control, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
-                                                  _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)))));
-        }
-        return _mm256_testz_si256(any, any) != 0;
-    };
-    // Record lines have line ends in every window; the first test is made only behind a window
-    // without any.
-    bool tryQuiet = true;
-    std::uint64_t returnCarry = returnBefore;
-    while (to - from >= 64) {
-        if (tryQuiet && quiet(from)) {
-            returnCarry = from[63] == 13;
-            from += 64;
-            continue;
-        }
-        KeyWindow window;
-        for (int block = 0; block < 2; ++block) {
-            const unsigned char* at = from + 32 * block;
-            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-            __m256i fourth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 3));
-            __m256i mayBe = _mm256_and_si256(
-                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, key0), _mm256_cmpeq_epi8(second, key1)),
-                _mm256_cmpeq_epi8(fourth, key3));
-            __m256i mark =
-                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
-                                                _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)));
-            window.keys |= bits(mayBe) << (32 * block);
-            window.marks |= bits(mark) << (32 * block);
-            window.feeds |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))) << (32 * block);
-            window.returns |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(13))) << (32 * block);
-        }
-        if (const unsigned char* found = firstStop(from, window, returnCarry)) {
-            return found;
-        }
-        tryQuiet = (window.feeds | window.returns) == 0;
-        from += 64;
-    }
-    return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
-}
 #endif
 
 using KeySearch = const unsigned char* (*)(const unsigned char*, const unsigned char*,
@@ -293,20 +160,26 @@ struct Searches {
     Search delimiterOr;
     Search other;
     KeySearch keyOrSpecial;
+    const unsigned char* (*itemToCheck)(const unsigned char*, const unsigned char*, bool);
 };
 
 const std::vector<Searches>& searchesAvailable() {
     static const std::vector<Searches> available = [] {
         std::vector<Searches> paths{
-            {ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly, findKeyOrSpecialPlainly}};
+            {ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly,
+             record_scan::findKeyOrSpecialPlainly,
+             [](const unsigned char* from, const unsigned char* to, bool returnBefore) {
+                 return record_scan::findItemToCheckPlainly(from, to, returnBefore, true);
+             }}};
 #if defined(__SSE2__)
-        paths.push_back(
-            {ScanPath::blocksOf16, findDelimiterOrIn16s, findOtherIn16s, findKeyOrSpecialIn16s});
+        paths.push_back({ScanPath::blocksOf16, findDelimiterOrIn16s, findOtherIn16s,
+                         record_scan::findKeyOrSpecialIn16s, record_scan::findItemToCheckIn16s});
 #endif
 #if defined(QUARLOW_SCAN_WIDE)
         if (__builtin_cpu_supports("avx2")) {
             paths.push_back({ScanPath::blocksOf32, findDelimiterOrIn32s, findOtherIn32s,
-                             findKeyOrSpecialIn32s});
+                             record_scan::findKeyOrSpecialIn32s,
+                             record_scan::findItemToCheckIn32s});
         }
 #endif
         return paths;
@@ -359,6 +232,11 @@ const unsigned char* findOtherThan(const unsigned char* from, const unsigned cha
 const unsigned char* findKeyOrSpecial(const unsigned char* from, const unsigned char* to,
                                       const unsigned char* key, bool returnBefore) {
     return searchesInUse().keyOrSpecial(from, to, key, returnBefore);
+}
+
+const unsigned char* findItemToCheck(const unsigned char* from, const unsigned char* to,
+                                     bool returnBefore) {
+    return searchesInUse().itemToCheck(from, to, returnBefore);
 }
 
 const unsigned char* findLastItemEnd(const unsigned char* from, const unsigned char* to) {

@@ -7,8 +7,9 @@
 
 namespace quarlow {
 
-// SHA-256 taken in pieces: nettle's on the desktop (sha256_nettle.cpp), the browser's on the
-// page (sha256_page.cpp), the same digest either way.
+// SHA-256 taken in pieces: nettle's on the desktop (sha256_nettle.cpp); on the page the
+// browser's, which the page's program gives (src/programs/quarlow-web/page_sha256.cpp), as
+// only it may reach the browser. The same digest either way.
 class Sha256 {
 public:
     Sha256();

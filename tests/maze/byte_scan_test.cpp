@@ -118,9 +118,9 @@ TEST(ByteScan, EachPathFindsKeysAndBytesThatBreakARunOfPlainItems) {
                     std::vector<unsigned char> kept(from + at, from + at + stop.size());
                     std::copy(stop.begin(), stop.end(), from + at);
                     // A line feed behind a CR is no stop, but the one behind it is; the byte
-                    // before the range is a CR.
+                    // before the range (buffer[0]) is a CR.
                     bool feedAfterReturn =
-                        stop.size() == 2 && stop[0] == '\n' && from[at - 1] == '\r';
+                        stop.size() == 2 && stop[0] == '\n' && buffer[at] == '\r';
                     std::size_t expected = stop[0] == '\r'                     ? at + 2
                                            : stop[0] == 'x' || feedAfterReturn ? at + 1
                                                                                : at;

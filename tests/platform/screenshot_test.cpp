@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "files/whole_file.h"
 
 namespace quarlow {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(Screenshot, ThePictureIsTheScreenStretchedToFourByThree) {
 TEST_F(Screenshot, ThePngDecodesToThePictureInThePalettesColours) {
     const std::vector<std::uint8_t> picture = screenshotPicture(patternScreen(), 960);
     const std::filesystem::path file = folder / "shot.png";
-    ASSERT_TRUE(writeScreenshotPng(file, picture, 960, 720));
+    ASSERT_EQ(writeScreenshotPng(file, picture, 960, 720), "");
     const Decoded decoded = decodePng(file);
     ASSERT_EQ(decoded.width, 960);
     ASSERT_EQ(decoded.height, 720);
@@ -98,7 +99,7 @@ TEST_F(Screenshot, AnExistingFileIsNeverOverwritten) {
     const std::filesystem::path file = folder / "taken.png";
     std::ofstream(file) << "mine";
     const std::vector<std::uint8_t> picture(320 * 240, 15);
-    EXPECT_FALSE(writeScreenshotPng(file, picture, 320, 240));
+    EXPECT_EQ(writeScreenshotPng(file, picture, 320, 240), fileExists);
     std::ifstream in(file);
     std::string kept;
     in >> kept;

@@ -1,10 +1,11 @@
 // Runs recorded and played back on the page: a run played on the page downloads as a replay
-// that the desktop game verifies with the headless game's screens, and the runs recorded by the
+// that the desktop game verifies with the headless game's screens and plays back in the
+// terminal and the window to its recorded end, and the runs recorded by the
 // headless game, and by the window and the terminal where their runners kept them (those of
 // less than 5 s: a link plays at the recorded pace), play back on the page from a link, each
 // to its recorded ending and status.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
     from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -25,6 +26,30 @@ function makeScenarios() {
         join(root, 'tests', 'scenarios', 'scenarios.txt'), folder, join(root, 'MAZES'),
         scenarioMazes]);
     return folder;
+}
+
+// Plays `replay` (in `folder`) back at full speed in the desktop game's terminal, inside a
+// pseudo-terminal, or its window, on a virtual display of its own. Its input stays open, as a
+// key would stop the playback: the status is 0 where the run went as recorded, and 1 with the
+// first key where it went otherwise.
+function playedBack(frontEnd, folder, replay) {
+    const game = join(buildDir, 'quarlow');
+    const [command, args] = frontEnd === 'terminal'
+        ? ['script', ['-qec', `'${game}' --terminal --replay ${replay} --speed max`, '/dev/null']]
+        : ['xvfb-run', ['-a', game, '--window', '--replay', replay, '--speed', 'max']];
+    return new Promise((resolve, reject) => {
+        const child = spawn(command, args, { cwd: folder, env: { ...process.env,
+            TERM: 'xterm-256color' } });
+        let said = '';
+        child.stderr.on('data', chunk => { said += chunk; });
+        child.stdout.resume();
+        const timer = setTimeout(() => child.kill(), 60000);
+        child.on('error', reject);
+        child.on('exit', status => {
+            clearTimeout(timer);
+            resolve({ status, said });
+        });
+    });
 }
 
 // The time of a replay's last key, in milliseconds.
@@ -77,6 +102,15 @@ test('a run played on the page downloads as a replay that the desktop game verif
         assert.deepEqual(waits, readFileSync(join(folder, 'tutorial.screens'), 'utf8').trim()
             .split('\n'));
         assert.match(out, /reaches the exit in 8 keys/);
+        for (const frontEnd of ['terminal', 'window']) {
+            const { status, said } = await playedBack(frontEnd, folder, 'page.qrr');
+            assert.equal(status, 0, `${frontEnd}: ${said}`);
+        }
+        // A key changed in the recording: the same front ends say where it went otherwise.
+        writeFileSync(join(folder, 'changed.qrr'), replay.replace(/^(\d+ [\d.]+) W /m, '$1 A '));
+        for (const frontEnd of ['terminal', 'window']) {
+            assert.equal((await playedBack(frontEnd, folder, 'changed.qrr')).status, 1, frontEnd);
+        }
         assert.deepEqual(errors, []);
         await page.close();
     } finally {

@@ -1,16 +1,12 @@
 #include "platform/sdl/screenshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 
+#include "files/whole_file.h"
 #include "platform/sdl/user_dirs.h"
 #include "seam/screen_format.h"
 
@@ -31,29 +27,27 @@ std::vector<std::uint8_t> screenshotPicture(std::span<const std::uint8_t> screen
     return picture;
 }
 
-bool writeScreenshotPng(const std::filesystem::path& file, std::span<const std::uint8_t> picture,
-                        int width, int height) {
-    // O_EXCL: a file of that name that appeared meanwhile is never overwritten.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    FILE* out = ::fdopen(fd, "wb");
-    if (out == nullptr) {
-        ::close(fd);
-        ::unlink(file.c_str());
-        return false;
-    }
+namespace {
+
+// Collects what libpng writes.
+void appendPngBytes(png_structp png, png_bytep bytes, png_size_t count) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(bytes), count);
+}
+
+void noPngFlush(png_structp) {}
+
+// The PNG file of colour numbers (`width` x `height`) in the palette's 16 colours; empty when
+// libpng fails.
+std::string screenshotPng(std::span<const std::uint8_t> picture, int width, int height) {
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     // libpng reports its errors by a long jump back to here.
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        ::unlink(file.c_str());
-        return false;
+        return {};
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, &bytes, appendPngBytes, noPngFlush);
     png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -70,11 +64,18 @@ bool writeScreenshotPng(const std::filesystem::path& file, std::span<const std::
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(out) != 0) {
-        ::unlink(file.c_str());
-        return false;
+    return bytes;
+}
+
+}  // namespace
+
+std::string writeScreenshotPng(const std::filesystem::path& file,
+                               std::span<const std::uint8_t> picture, int width, int height) {
+    const std::string bytes = screenshotPng(picture, width, height);
+    if (bytes.empty()) {
+        return "the picture could not be encoded";
     }
-    return true;
+    return writeFileWhole(file.string(), bytes, false);
 }
 
 std::filesystem::path screenshotFolder() {
@@ -120,12 +121,12 @@ SavedScreenshot saveScreenshot(std::span<const std::uint8_t> screen, int width) 
             number == 1 ? "" : std::string("-").append(std::to_string(number));
         const std::filesystem::path file =
             folder / ("quarlow-" + std::string(stamp) + suffix + ".png");
-        if (writeScreenshotPng(file, picture, width, width * 3 / 4)) {
+        const std::string wrong = writeScreenshotPng(file, picture, width, width * 3 / 4);
+        if (wrong.empty()) {
             return {true, file.string()};
         }
-        if (errno != EEXIST) {
-            return {false,
-                    "cannot write the screenshot " + file.string() + ": " + std::strerror(errno)};
+        if (wrong != fileExists) {
+            return {false, "cannot write the screenshot " + file.string() + ": " + wrong};
         }
     }
     return {false, "cannot find a free name for the screenshot in " + folder.string()};

@@ -12,10 +12,11 @@ namespace quarlow {
 // and width * 3 / 4 tall: each output pixel takes the screen pixel under it (no smoothing).
 std::vector<std::uint8_t> screenshotPicture(std::span<const std::uint8_t> screen, int width);
 
-// Writes colour numbers (`width` x `height`) as a 16-colour PNG file that must not exist yet;
-// false when it exists or cannot be written (nothing is left behind then).
-bool writeScreenshotPng(const std::filesystem::path& file, std::span<const std::uint8_t> picture,
-                        int width, int height);
+// Writes colour numbers (`width` x `height`) as a 16-colour PNG file that must not exist yet,
+// whole or not at all (files/whole_file.h): "" once written, fileExists where the name is
+// taken, otherwise what went wrong. Nothing is left behind but a whole file.
+std::string writeScreenshotPng(const std::filesystem::path& file,
+                               std::span<const std::uint8_t> picture, int width, int height);
 
 // Where screenshots go: the pictures folder the desktop names (XDG_PICTURES_DIR in the
 // environment, or in user-dirs.dirs below $XDG_CONFIG_HOME or ~/.config) when it exists,

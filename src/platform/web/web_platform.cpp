@@ -52,21 +52,7 @@ EM_ASYNC_JS(void, webShowEndingAndWait,
     await Module.quarlowPage.ended(status, UTF8ToString(text, length), UTF8ToString(ending));
 });
 
-// The browser's SHA-256, for quarlowPageSha256 below: the game waits for it as for a key.
-EM_ASYNC_JS(void, webSha256,
-            (const std::uint8_t* bytes, std::size_t count, std::uint8_t* digest), {
-    const sum = await crypto.subtle.digest('SHA-256', HEAPU8.slice(bytes, bytes + count));
-    HEAPU8.set(new Uint8Array(sum), digest);
-});
-
 // clang-format on
-
-// The browser's SHA-256 of `count` bytes into `digest` (32 bytes), for the replays on the page
-// (src/replay/sha256_page.cpp).
-extern "C" void quarlowPageSha256(const std::uint8_t* bytes, std::size_t count,
-                                  std::uint8_t* digest) {
-    webSha256(bytes, count, digest);
-}
 
 namespace quarlow {
 

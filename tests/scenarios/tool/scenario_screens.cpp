@@ -28,6 +28,7 @@
 #include "replay/key_names.h"
 #include "replay/recording.h"
 #include "support/headless_game.h"
+#include "text_codes/text_codes.h"
 
 namespace {
 
@@ -131,19 +132,6 @@ struct TerminalSize {
     int rows = 0;
 };
 
-void appendUtf8(std::string& text, std::uint32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xc0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        text += static_cast<char>(0xe0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 // The pane of a braille terminal of `size` (cells of the terminal's default 8 x 16 pixels,
 // which a terminal that does not tell its cell size is taken to have) showing the screen.
 std::string paneOf(const std::vector<std::uint8_t>& pixels, const quarlow::TextCells& text,
@@ -156,7 +144,7 @@ std::string paneOf(const std::vector<std::uint8_t>& pixels, const quarlow::TextC
     for (int row = 0; row < size.rows; ++row) {
         std::string line;
         for (int column = 0; column < size.columns; ++column) {
-            appendUtf8(line, cells[row * size.columns + column].character);
+            quarlow::appendUtf8(line, cells[row * size.columns + column].character);
         }
         pane += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
     }
