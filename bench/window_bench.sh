@@ -5,7 +5,9 @@
 # minimal SDL window presenting one frame on the framebuffer path; floor_xlib: the window
 # system alone, a window mapped and the prompt's picture put). Prints every round, and the
 # minimum, median and maximum of the per-round ratios.
-# Usage: bench/window_bench.sh BUILD_DIR SOURCE_DIR [ROUNDS [TURNS]]
+# With PACE_MS set, presses come that many ms apart (a player's pace: 18 or 100), otherwise
+# as soon as the picture changed.
+# Usage: [PACE_MS=MS] bench/window_bench.sh BUILD_DIR SOURCE_DIR [ROUNDS [TURNS]]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 source="$(cd "$2" && pwd)"

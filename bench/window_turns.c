@@ -10,6 +10,8 @@
 //     view), one press after the picture changed for the one before. Prints the
 //     process's CPU time per press in ms (all its threads), the median ms from a press to the
 //     first change of the window's content, and the process's peak resident memory in MB.
+//     With PACE_MS in the environment each press comes that many ms after the one before (a
+//     player's pace), otherwise 3 ms after the picture changed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -225,6 +227,8 @@ static int turns(Display* display, const char* title, pid_t pid, int count, cons
     }
     while (waitDamage(display, damage, 100)) {
     }
+    const char* paceSetting = getenv("PACE_MS");
+    const double pace = paceSetting != NULL ? atof(paceSetting) : 0;
     double* latency = calloc(count, sizeof *latency);
     double cpuBefore = cpuMs(pid);
     for (int i = 0; i < count; ++i) {
@@ -245,7 +249,10 @@ static int turns(Display* display, const char* title, pid_t pid, int count, cons
         }
         latency[i] = now() - pressed;
         // The rest of the turn's puts arrive before the next press.
-        usleep(3000);
+        double next = pace > 0 ? pressed + pace : now() + 3;
+        if (next > now()) {
+            usleep((useconds_t)((next - now()) * 1000));
+        }
         while (waitDamage(display, damage, 0)) {
         }
     }
