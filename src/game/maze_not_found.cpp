@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/shown_bytes.h"
 #include "maze/maze_folder.h"
 
 namespace quarlow {
@@ -14,8 +15,10 @@ constexpr std::string_view mazeEnding = ".qrl";
 // The most maze names the line lists when none is near the one typed.
 constexpr std::size_t namesListed = 8;
 
+// A maze's name as the line shows it: its bytes quoted, so that a file name with control codes
+// cannot act on the terminal.
 std::string shownName(const std::string& name) {
-    return name.empty() ? "(Enter alone)" : name;
+    return name.empty() ? "(Enter alone)" : shownBytes(name);
 }
 
 std::string joined(const std::vector<std::string>& names, std::size_t most) {
@@ -40,7 +43,7 @@ std::string mazeNotOpenedLine(const std::string& path, FailureKind kind) {
             why = "no such file";
             break;
         case FailureKind::PathNotFound:
-            return "quarlow: " + path + ": no folder " + folder.string() +
+            return "quarlow: " + shownBytes(path) + ": no folder " + shownBytes(folder.string()) +
                    " (the game plays the mazes of the MAZES folder in the folder it is started "
                    "in)";
         case FailureKind::PermissionDenied:
@@ -58,13 +61,13 @@ std::string mazeNotOpenedLine(const std::string& path, FailureKind kind) {
     }
     const std::vector<std::string> names = mazeNamesIn(folder);
     const std::vector<std::string> nearest = nearestMazeNames(name, names);
-    std::string line = "quarlow: " + path + ": " + why;
+    std::string line = "quarlow: " + shownBytes(path) + ": " + why;
     if (!nearest.empty()) {
         line += "; the nearest maze names: " + joined(nearest, nearest.size());
     } else if (!names.empty()) {
         line += "; the mazes there: " + joined(names, namesListed) + " (quarlow --list)";
     } else {
-        line += "; " + folder.string() + " holds no maze files (NAME.qrl)";
+        line += "; " + shownBytes(folder.string()) + " holds no maze files (NAME.qrl)";
     }
     return line;
 }

@@ -115,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                "--list)"},
         Ending{"TheEndingTypedToo", writeExitMaze, "out.qrl", "", 1, notFound, 4,
                "quarlow: ./MAZES/out.qrl.qrl: no such file; the nearest maze names: out"},
+        // The bytes of a maze's file name that could act on a terminal are quoted.
+        Ending{"NamesQuoted",
+               [](HeadlessGame& game) { game.writeMaze("o\x1b]0;x\x07ut", {"[MAZE]"}); }, "nowhere",
+               "", 1, notFound, 4,
+               "quarlow: ./MAZES/nowhere.qrl: no such file; the mazes there: o\\x1B]0;x\\x07ut "
+               "(quarlow --list)"},
         Ending{"NoMazeThere", [](HeadlessGame&) {}, "out", "", 1, notFound, 4,
                "quarlow: ./MAZES/out.qrl: no such file; ./MAZES holds no maze files (NAME.qrl)"},
         Ending{"MissingMazesFolder", [](HeadlessGame& game) { game.removeMazesFolder(); }, "out",

@@ -11,6 +11,7 @@
 #include "console/attached_platform.h"
 #include "console/program_exit.h"
 #include "failure/failure.h"
+#include "files/shown_bytes.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "game/typed_reply.h"
@@ -60,9 +61,14 @@ int listMazes() {
         return 1;
     }
     const std::vector<std::string> names = quarlow::mazeNamesIn(folder);
+    // A name as the list shows it: its bytes quoted, so that a file name with control codes
+    // cannot act on the terminal.
+    auto shown = [](const std::string& name) {
+        return name.empty() ? std::string("(Enter alone)") : quarlow::shownBytes(name);
+    };
     std::size_t width = std::string_view("(Enter alone)").size();
     for (const std::string& name : names) {
-        width = std::max(width, name.size());
+        width = std::max(width, shown(name).size());
     }
     auto counted = [](std::uint64_t count, const char* word) {
         return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -93,7 +99,7 @@ int listMazes() {
         } catch (const quarlow::Failure& failure) {
             verdict = std::string("cannot be read: ") + failure.what();
         }
-        text += row(name.empty() ? "(Enter alone)" : name, cells, verdict);
+        text += row(shown(name), cells, verdict);
     }
     return printed(text);
 }
