@@ -6,6 +6,7 @@
 #include "check/exploration.h"
 #include "console/attached_platform.h"
 #include "console/program_exit.h"
+#include "console/unseen_display.h"
 #include "failure/failure.h"
 #include "game/game.h"
 #include "maze/maze_file.h"
@@ -15,22 +16,6 @@
 namespace quarlow {
 
 namespace {
-
-// A back end with no display: the screen stays with the console, which the playback reads;
-// nothing is shown and no key ever arrives. What the game writes to standard error (its
-// farewells) is no part of the verifier's report.
-class NoDisplayPlatform : public Platform {
-public:
-    bool openDisplay() override { return true; }
-    void present(const Frame&) override {}
-    std::optional<PlatformEvent> pollEvent(std::size_t) override { return std::nullopt; }
-    PlatformEvent waitEvent(std::size_t) override { return PlatformEvent::quit(); }
-    void bell() override {}
-    void pause(int) override {}
-    void closeDisplay(const Frame&) override {}
-    void writeError(std::string_view) override {}
-    bool holdsFailingEndings() const override { return false; }
-};
 
 std::optional<std::size_t> parOf(const Replay& replay) {
     if (replay.mazeDigest == "none") {
@@ -51,7 +36,9 @@ std::optional<std::size_t> parOf(const Replay& replay) {
 
 int verifyReplay(const Replay& replay, bool force, bool frameDigests, std::FILE* out,
                  std::FILE* errors) {
-    NoDisplayPlatform none;
+    // The screen stays with the console, which the playback reads; the game's farewells on
+    // standard error are no part of the verifier's report.
+    UnseenDisplay none;
     PlaybackPlatform playback(none, replay, ReplayPace{1, true}, force);
     attachPlatform(playback);
     try {
