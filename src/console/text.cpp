@@ -1,5 +1,6 @@
 #include "console/text.h"
 
+#include "console/edit_words.h"
 #include "console/font.h"
 #include "console/screen.h"
 #include "console/text_grid.h"
@@ -72,7 +73,7 @@ void printLine(std::string_view text) {
         putCharacter(static_cast<std::uint8_t>(c));
     }
     lineBreak();
-    showWords(text);
+    showWords(textInWords(text));
 }
 
 }  // namespace quarlow

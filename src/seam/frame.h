@@ -33,9 +33,10 @@ using TextCells = std::array<std::optional<ShownText>, textColumns * textRows>;
 struct Frame {
     const ScreenPixels& pixels;
     const TextCells& text;
-    // What the screen says anew since the last frame: lines, each ending in a line end (a
-    // printed line, the prompt, a typed character or an edit, a view's description, the
-    // answer to a key that changed nothing). Each line is handed over once.
+    // What the screen says anew since the last frame: lines of printable ASCII, each ending in
+    // a line end (a printed line, the prompt, a typed character or an edit, a view's
+    // description, the answer to a key that changed nothing); a code beyond printable ASCII is
+    // named in words. Each line is handed over once.
     std::string_view words = {};
     // What the screen as a whole says now, in lines as above: for saying it again on request,
     // or as the picture's text alternative.
