@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "seam/platform.h"
+#include "seam/forwarding_platform.h"
 
 namespace quarlow {
 
@@ -11,22 +11,14 @@ namespace quarlow {
 // each one key-down handed out by a wait for a key (the way a player types them), so that
 // the prompt, the reply rules and every ending are those of typing it. Everything else, and
 // every event once Enter has been typed, is the wrapped back end's.
-class TypedReplyPlatform : public Platform {
+class TypedReplyPlatform : public ForwardingPlatform {
 public:
     TypedReplyPlatform(Platform& inner, std::string reply);
 
-    bool openDisplay() override;
-    void present(const Frame& frame) override;
     std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
     PlatformEvent waitEvent(std::size_t queueRoom) override;
-    void bell() override;
-    void pause(int milliseconds) override;
-    void closeDisplay(const Frame& finalScreen) override;
-    void writeError(std::string_view text) override;
-    bool holdsFailingEndings() const override;
 
 private:
-    Platform& inner_;
     std::string keys_;  // the reply's codes and a carriage return
     std::size_t next_ = 0;
 };

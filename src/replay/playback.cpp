@@ -40,7 +40,7 @@ std::optional<std::string> mazeMismatch(const Replay& replay) {
 
 PlaybackPlatform::PlaybackPlatform(Platform& inner, const Replay& replay, ReplayPace pace,
                                    bool force)
-    : inner_(inner),
+    : ForwardingPlatform(inner),
       replay_(replay),
       pace_(pace),
       force_(force),
@@ -79,14 +79,6 @@ void PlaybackPlatform::goneOtherwise(std::string what) {
     }
     cutShort_ = true;
     finishProgram(1, {});
-}
-
-bool PlaybackPlatform::openDisplay() {
-    return inner_.openDisplay();
-}
-
-void PlaybackPlatform::present(const Frame& frame) {
-    inner_.present(frame);
 }
 
 std::optional<PlatformEvent> PlaybackPlatform::pollEvent(std::size_t) {
@@ -137,24 +129,8 @@ PlatformEvent PlaybackPlatform::waitEvent(std::size_t) {
     return event->event;
 }
 
-void PlaybackPlatform::bell() {
-    inner_.bell();
-}
-
-void PlaybackPlatform::pause(int milliseconds) {
-    inner_.pause(milliseconds);
-}
-
-void PlaybackPlatform::closeDisplay(const Frame& finalScreen) {
-    inner_.closeDisplay(finalScreen);
-}
-
 bool PlaybackPlatform::holdsFailingEndings() const {
     return replay_.endingsHeld;
-}
-
-void PlaybackPlatform::writeError(std::string_view text) {
-    inner_.writeError(text);
 }
 
 std::string PlaybackPlatform::report() const {

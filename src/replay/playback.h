@@ -7,7 +7,7 @@
 
 #include "replay/replay_file.h"
 #include "replay/run_clock.h"
-#include "seam/platform.h"
+#include "seam/forwarding_platform.h"
 
 namespace quarlow {
 
@@ -24,18 +24,12 @@ struct ReplayPace {
 // one means the run went otherwise: without `force` the run ends there with status 1; with
 // it, play goes on with the recorded keys while they last. Failing endings are held as they
 // were in the recording, whatever `inner` would do.
-class PlaybackPlatform : public Platform {
+class PlaybackPlatform : public ForwardingPlatform {
 public:
     PlaybackPlatform(Platform& inner, const Replay& replay, ReplayPace pace, bool force);
 
-    bool openDisplay() override;
-    void present(const Frame& frame) override;
     std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
     PlatformEvent waitEvent(std::size_t queueRoom) override;
-    void bell() override;
-    void pause(int milliseconds) override;
-    void closeDisplay(const Frame& finalScreen) override;
-    void writeError(std::string_view text) override;
     bool holdsFailingEndings() const override;
 
     // The digest of the screen at each wait so far, in order.
@@ -57,7 +51,6 @@ private:
     bool paced(const ReplayEvent& event);
     [[noreturn]] void goneOtherwise(std::string what);
 
-    Platform& inner_;
     const Replay& replay_;
     ReplayPace pace_;
     bool force_;

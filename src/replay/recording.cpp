@@ -19,7 +19,7 @@ void noteMazeOpened(const std::string& path) {
 }  // namespace
 
 RecordingPlatform::RecordingPlatform(Platform& inner, std::string path)
-    : inner_(inner), path_(std::move(path)) {
+    : ForwardingPlatform(inner), path_(std::move(path)) {
     replay_.gameVersion = QUARLOW_VERSION;
     replay_.endingsHeld = inner.holdsFailingEndings();
     openedMazeDigest = "none";
@@ -41,14 +41,6 @@ void RecordingPlatform::note(const PlatformEvent& event, int look) {
     replay_.events.push_back(std::move(noted));
 }
 
-bool RecordingPlatform::openDisplay() {
-    return inner_.openDisplay();
-}
-
-void RecordingPlatform::present(const Frame& frame) {
-    inner_.present(frame);
-}
-
 std::optional<PlatformEvent> RecordingPlatform::pollEvent(std::size_t queueRoom) {
     ++looks_;
     auto event = inner_.pollEvent(queueRoom);
@@ -64,26 +56,6 @@ PlatformEvent RecordingPlatform::waitEvent(std::size_t queueRoom) {
     PlatformEvent event = inner_.waitEvent(queueRoom);
     note(event, 0);
     return event;
-}
-
-void RecordingPlatform::bell() {
-    inner_.bell();
-}
-
-void RecordingPlatform::pause(int milliseconds) {
-    inner_.pause(milliseconds);
-}
-
-void RecordingPlatform::closeDisplay(const Frame& finalScreen) {
-    inner_.closeDisplay(finalScreen);
-}
-
-void RecordingPlatform::writeError(std::string_view text) {
-    inner_.writeError(text);
-}
-
-bool RecordingPlatform::holdsFailingEndings() const {
-    return inner_.holdsFailingEndings();
 }
 
 void RecordingPlatform::finish(int status) {

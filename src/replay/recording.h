@@ -4,7 +4,7 @@
 
 #include "replay/replay_file.h"
 #include "replay/run_clock.h"
-#include "seam/platform.h"
+#include "seam/forwarding_platform.h"
 
 namespace quarlow {
 
@@ -13,20 +13,13 @@ namespace quarlow {
 // and (for an event that ends a wait) the digest of the screen the wait began with. When the
 // run has ended, finish writes the replay to `path` whole, or not at all, whatever the ending;
 // nothing on the screen or in the exit status changes. One recording at a time.
-class RecordingPlatform : public Platform {
+class RecordingPlatform : public ForwardingPlatform {
 public:
     RecordingPlatform(Platform& inner, std::string path);
     ~RecordingPlatform() override;
 
-    bool openDisplay() override;
-    void present(const Frame& frame) override;
     std::optional<PlatformEvent> pollEvent(std::size_t queueRoom) override;
     PlatformEvent waitEvent(std::size_t queueRoom) override;
-    void bell() override;
-    void pause(int milliseconds) override;
-    void closeDisplay(const Frame& finalScreen) override;
-    void writeError(std::string_view text) override;
-    bool holdsFailingEndings() const override;
     // Ends the recording with the run's exit status and writes the replay, once the game has
     // ended (ProgramEnded); a failure to write it goes to standard error through the wrapped
     // back end. Only the first call writes.
@@ -35,7 +28,6 @@ public:
 private:
     void note(const PlatformEvent& event, int look);
 
-    Platform& inner_;
     std::string path_;
     Replay replay_;
     RunClock clock_;

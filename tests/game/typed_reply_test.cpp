@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "console/attached_platform.h"
+#include "seam/forwarding_platform.h"
 #include "support/headless_game.h"
 
 namespace quarlow {
 namespace {
 
 // Passes everything to the headless back end and keeps every picture shown, in order.
-class RecordingPlatform : public Platform {
+class RecordingPlatform : public ForwardingPlatform {
 public:
-    explicit RecordingPlatform(Platform& inner) : inner_(inner) {}
-    bool openDisplay() override { return inner_.openDisplay(); }
+    using ForwardingPlatform::ForwardingPlatform;
     void present(const Frame& frame) override {
         const ScreenPixels& pixels = frame.pixels;
         if (frames.empty() || !std::equal(pixels.begin(), pixels.end(), frames.back().begin())) {
@@ -24,20 +24,8 @@ public:
         }
         inner_.present(frame);
     }
-    std::optional<PlatformEvent> pollEvent(std::size_t room) override {
-        return inner_.pollEvent(room);
-    }
-    PlatformEvent waitEvent(std::size_t room) override { return inner_.waitEvent(room); }
-    void bell() override { inner_.bell(); }
-    void pause(int milliseconds) override { inner_.pause(milliseconds); }
-    void closeDisplay(const Frame& finalScreen) override { inner_.closeDisplay(finalScreen); }
-    void writeError(std::string_view text) override { inner_.writeError(text); }
-    bool holdsFailingEndings() const override { return inner_.holdsFailingEndings(); }
 
     std::vector<std::vector<std::uint8_t>> frames;
-
-private:
-    Platform& inner_;
 };
 
 struct GameRun {
