@@ -11,10 +11,16 @@
 # Prints every round, and for each figure the minimum, median and maximum of the per-round
 # ratios. With PACE_MS set, presses come that many ms apart (a player's pace: 18 or 100),
 # otherwise 3 ms after the picture changed.
-# Usage: [PACE_MS=MS] [SIZES="960x720 1920x1080 2560x1440"] \
+# QUARLOW_BENCH_GAME names another build's game to set beside the same floors.
+# Usage: [PACE_MS=MS] [SIZES="960x720 1920x1080 2560x1440"] [QUARLOW_BENCH_GAME=GAME] \
 #     bench/window_bench.sh BUILD_DIR SOURCE_DIR [ROUNDS [TURNS]]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
+game="$(realpath "${QUARLOW_BENCH_GAME:-$build/quarlow}")"
+if [ ! -x "$build/quarlow-key-screens" ]; then
+    echo "window_bench.sh: $build/quarlow-key-screens is missing: build with -DQUARLOW_TESTS=ON" >&2
+    exit 1
+fi
 source="$(cd "$2" && pwd)"
 rounds="${3:-5}"
 turns="${4:-200}"
@@ -50,10 +56,10 @@ xvfb=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"
 # The game's window by its title, the first line of --version.
-title="$("$build/quarlow" --version | sed -n 1p)"
+title="$("$game" --version | sed -n 1p)"
 measure="$build/bench/window_turns"
 printf 'size=%s\n' "${sizes[0]}" >"$XDG_CONFIG_HOME/quarlow/window.conf"
-QUARLOW_DEBUG=1 "$measure" start-up "$title" "$build/quarlow" 2>&1 >/dev/null |
+QUARLOW_DEBUG=1 "$measure" start-up "$title" "$game" 2>&1 >/dev/null |
     grep "present path" || true
 
 # Measures the turns of the program just started in the background, whose window is named
@@ -73,7 +79,7 @@ for round in $(seq "$rounds"); do
     for size in "${sizes[@]}"; do
         printf 'size=%s\n' "$size" >"$XDG_CONFIG_HOME/quarlow/window.conf"
         if [ "$size" = "${sizes[0]}" ]; then
-            game_up="$(cd "$work" && "$measure" start-up "$title" "$build/quarlow")"
+            game_up="$(cd "$work" && "$measure" start-up "$title" "$game")"
             sdl_up="$("$measure" start-up floor "$build/bench/floor_sdl" floor)"
             xlib_up="$("$measure" start-up floor "$build/bench/floor_xlib" floor)"
             awk -v r="$round" -v gu="$game_up" -v su="$sdl_up" -v xu="$xlib_up" 'BEGIN {
@@ -81,7 +87,7 @@ for round in $(seq "$rounds"); do
             }' | tee -a "$work/start-up"
         fi
         text=tutorial
-        (cd "$work" && exec "$build/quarlow" 2>/dev/null) &
+        (cd "$work" && exec "$game" 2>/dev/null) &
         measureTurns "$title"
         read -r game_cpu game_key game_mb <"$work/measured"
         text=""
