@@ -254,6 +254,66 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
 }
 
+// The record search on windows of 64 bytes, each one block whose compares give a bit per byte
+// at once. A line feed is tested against the byte before it, read with the window one byte
+// early, so that nothing is carried from one window to the next and two windows are tested
+// together. The first window is told about the byte before `from` (which may lie outside the
+// buffer) instead of reading it, and the bytes after the last whole window are one more window;
+// both are read under a mask (a masked load never touches the bytes it leaves out).
+__attribute__((target("avx512bw"))) const unsigned char* findKeyOrSpecialIn64s(
+    const unsigned char* from, const unsigned char* to, const unsigned char* key,
+    bool returnBefore) {
+    const __m512i key0 = _mm512_set1_epi8(static_cast<char>(key[0]));
+    const __m512i key1 = _mm512_set1_epi8(static_cast<char>(key[1]));
+    const __m512i key3 = _mm512_set1_epi8(static_cast<char>(key[3]));
+    auto stops = [&](const unsigned char* at, __mmask64 inRange, __m512i before)
+        __attribute__((target("avx512bw"))) {
+        __m512i bytes = _mm512_maskz_loadu_epi8(inRange, at);
+        __m512i second = _mm512_maskz_loadu_epi8(inRange, at + 1);
+        __m512i fourth = _mm512_maskz_loadu_epi8(inRange, at + 3);
+        __mmask64 keys = _mm512_mask_cmpeq_epi8_mask(
+            _mm512_mask_cmpeq_epi8_mask(_mm512_mask_cmpeq_epi8_mask(inRange, bytes, key0), second,
+                                        key1),
+            fourth, key3);
+        __mmask64 marks = _mm512_mask_cmpeq_epi8_mask(inRange, bytes, _mm512_setzero_si512()) |
+                          _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(34)) |
+                          _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(26));
+        __mmask64 loneFeeds = _mm512_mask_cmpneq_epi8_mask(
+            _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(10)), before, _mm512_set1_epi8(13));
+        return keys | marks | loneFeeds;
+    };
+    auto rangeOf = [](std::ptrdiff_t length) {
+        return length >= 64 ? ~__mmask64{0} : (__mmask64{1} << length) - 1;
+    };
+    if (from >= to) {
+        return to;
+    }
+    __mmask64 inRange = rangeOf(to - from);
+    __m512i before =
+        _mm512_mask_set1_epi8(_mm512_maskz_loadu_epi8(inRange & ~__mmask64{1}, from - 1), 1,
+                              static_cast<char>(returnBefore ? 13 : 0));
+    if (__mmask64 found = stops(from, inRange, before)) {
+        return from + __builtin_ctzll(found);
+    }
+    auto whole = [&](const unsigned char* at) __attribute__((target("avx512bw"))) {
+        return stops(at, ~__mmask64{0}, _mm512_loadu_si512(at - 1));
+    };
+    for (from += 64; to - from >= 128; from += 128) {
+        __mmask64 first = whole(from);
+        __mmask64 next = whole(from + 64);
+        if ((first | next) != 0) {
+            return first != 0 ? from + __builtin_ctzll(first) : from + 64 + __builtin_ctzll(next);
+        }
+    }
+    for (; from < to; from += 64) {
+        inRange = rangeOf(to - from);
+        if (__mmask64 found = stops(from, inRange, _mm512_maskz_loadu_epi8(inRange, from - 1))) {
+            return from + __builtin_ctzll(found);
+        }
+    }
+    return to;
+}
+
 // The checker's search with the test for long text in blocks of 32; other windows as above.
 __attribute__((target("avx2"))) const unsigned char* findItemToCheckIn32s(const unsigned char* from,
                                                                           const unsigned char* to,

@@ -64,7 +64,8 @@ TEST(ByteScan, EveryPathTheProcessorCanRunIsThere) {
 #if defined(__SSE2__)
     EXPECT_NE(std::find(paths.begin(), paths.end(), ScanPath::blocksOf16), paths.end());
 #endif
-    for (ScanPath path : {ScanPath::plain, ScanPath::blocksOf16, ScanPath::blocksOf32}) {
+    for (ScanPath path :
+         {ScanPath::plain, ScanPath::blocksOf16, ScanPath::blocksOf32, ScanPath::blocksOf64}) {
         bool available = std::find(paths.begin(), paths.end(), path) != paths.end();
         ScanPath before = scanPathInUse();
         EXPECT_EQ(useScanPath(path), available) << scanPathName(path);
