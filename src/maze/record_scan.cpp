@@ -222,7 +222,30 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
         return std::uint64_t{static_cast<unsigned>(
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(zeros, _mm256_setzero_si256())))};
     };
+    // Long text goes on for kilobytes without a control byte (which NUL, Ctrl-Z and line feeds
+    // are), a quote or the key's byte 0, and a test of the bytes alone for those passes it: a
+    // byte that is zero where one stands, its excess over 31 or its difference from the quote
+    // or the key's byte, whichever is least. Record lines fail that test in every window, so
+    // after it fails, a few windows go to the full test at once.
+    auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        auto zeroAtAny = [&](const unsigned char* block) __attribute__((target("avx2"))) {
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+            return _mm256_min_epu8(_mm256_subs_epu8(bytes, _mm256_set1_epi8(31)),
+                                   _mm256_min_epu8(_mm256_xor_si256(bytes, _mm256_set1_epi8(34)),
+                                                   _mm256_xor_si256(bytes, key0)));
+        };
+        return bits(_mm256_min_epu8(zeroAtAny(at), zeroAtAny(at + 32))) == 0;
+    };
+    constexpr int windowsBetweenQuietTests = 4;
+    int untilQuietTest = 0;
     for (++from; to - from >= 64; from += 64) {
+        if (untilQuietTest > 0) {
+            --untilQuietTest;
+        } else if (quiet(from)) {
+            continue;
+        } else {
+            untilQuietTest = windowsBetweenQuietTests;
+        }
         __m256i first = zeroAtStops(from);
         __m256i second = zeroAtStops(from + 32);
         if (bits(_mm256_min_epu8(first, second)) != 0) {
