@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# The window's whole turn as the player gets it, under Xvfb, each figure beside its floor in
-# the same run: rounds that take turns between the game and the floor programs of bench/.
-# - CPU per turn and key -> picture, at each window size of SIZES: the game in a window of that
-#   size (its settings file says so) against floor_xshm in a window of the same size, which
-#   shows the game's own screens for the same presses (made by the headless game,
-#   quarlow-key-screens) and puts exactly the rows that changed.
-# - exec -> prompt, at the game's first size: against floor_sdl (a minimal SDL window
-#   presenting one frame on the framebuffer path) and floor_xlib (a window mapped and the
-#   prompt's picture put, nothing else).
-# Prints every round, and for each figure the minimum, median and maximum of the per-round
-# ratios. With PACE_MS set, presses come that many ms apart (a player's pace: 18 or 100),
-# otherwise 3 ms after the picture changed.
-# QUARLOW_BENCH_GAME names another build's game to set beside the same floors.
+# The window's whole turn as the player gets it, under Xvfb: CPU per turn and key -> picture at
+# each window size of SIZES, the game in a window of that size (its settings file says so)
+# against floor_xshm in a window of the same size, which shows the game's own screens for the
+# same presses (made by the headless game, quarlow-key-screens) and puts exactly the rows that
+# changed. Rounds take turns between the game and the floor, size by size; ratios are taken
+# round by round, game over floor of the same round. Prints every round, then for each size the
+# minimum, median and maximum of the figures and of the ratios. With PACE_MS set, presses come
+# that many ms apart (a player's pace: 18 or 100), otherwise 3 ms after the picture changed.
+# QUARLOW_BENCH_GAME names another build's game to set beside the same floors. (The window's
+# start-up has a script of its own, bench/window_start.sh.)
 # Usage: [PACE_MS=MS] [SIZES="960x720 1920x1080 2560x1440"] [QUARLOW_BENCH_GAME=GAME] \
 #     bench/window_bench.sh BUILD_DIR SOURCE_DIR [ROUNDS [TURNS]]
 set -euo pipefail
@@ -57,35 +54,24 @@ read -r number <"$work/display"
 export DISPLAY=":$number"
 # The game's window by its title, the first line of --version.
 title="$("$game" --version | sed -n 1p)"
-measure="$build/bench/window_turns"
-printf 'size=%s\n' "${sizes[0]}" >"$XDG_CONFIG_HOME/quarlow/window.conf"
-QUARLOW_DEBUG=1 "$measure" start-up "$title" "$game" 2>&1 >/dev/null |
+QUARLOW_DEBUG=1 "$build/bench/window_turns" start-up "$title" "$game" 2>&1 >/dev/null |
     grep "present path" || true
 
 # Measures the turns of the program just started in the background, whose window is named
 # $1, into $work/measured: CPU per turn, key -> picture, MB. With `text` set, it is typed first.
 measureTurns() {
     program=$!
-    "$measure" turns "$1" "$program" "$turns" ${text:+"$text"} >"$work/measured"
+    "$build/bench/window_turns" turns "$1" "$program" "$turns" ${text:+"$text"} >"$work/measured"
     kill "$program"
     wait "$program" 2>/dev/null || true
     program=""
 }
 
-printf '%-5s %9s %9s %9s %6s %6s\n' round game_ms sdl_ms xlib_ms x_sdl x_xlib >"$work/start-up"
 printf '%-5s %-9s | %9s %9s %6s | %8s %9s %6s | %6s %6s\n' round size game_cpu floor_cpu \
     ratio game_key floor_key ratio game_MB floor_MB >"$work/turns"
 for round in $(seq "$rounds"); do
     for size in "${sizes[@]}"; do
         printf 'size=%s\n' "$size" >"$XDG_CONFIG_HOME/quarlow/window.conf"
-        if [ "$size" = "${sizes[0]}" ]; then
-            game_up="$(cd "$work" && "$measure" start-up "$title" "$game")"
-            sdl_up="$("$measure" start-up floor "$build/bench/floor_sdl" floor)"
-            xlib_up="$("$measure" start-up floor "$build/bench/floor_xlib" floor)"
-            awk -v r="$round" -v gu="$game_up" -v su="$sdl_up" -v xu="$xlib_up" 'BEGIN {
-                printf "%-5s %9.1f %9.1f %9.1f %6.2f %6.2f\n", r, gu, su, xu, gu / su, gu / xu
-            }' | tee -a "$work/start-up"
-        fi
         text=tutorial
         (cd "$work" && exec "$game" 2>/dev/null) &
         measureTurns "$title"
@@ -101,17 +87,14 @@ for round in $(seq "$rounds"); do
         }' | tee -a "$work/turns"
     done
 done
-# Minimum, median and maximum of column $2 of the rows of file $1 whose column $3 is $4 (all
-# rows but the heading when $3 is empty).
+# Minimum, median and maximum of column $2 of the rows of file $1 whose column $3 is $4.
 spread() {
-    awk -v c="$2" -v k="$3" -v want="$4" 'NR > 1 && (k == "" || $k == want) { print $c }' "$1" |
+    awk -v c="$2" -v k="$3" -v want="$4" 'NR > 1 && $k == want { print $c }' "$1" |
         sort -n | awk -v what="$5" '{ a[NR] = $1 } END {
             printf "%-34s min %.3f median %.3f max %.3f\n", what, a[1], a[int((NR + 1) / 2)], a[NR]
         }'
 }
 echo "pace: ${PACE_MS:-as soon as the picture changed} ms; $rounds rounds of $turns turns; $(uptime)"
-spread "$work/start-up" 5 "" "" "exec->prompt / SDL"
-spread "$work/start-up" 6 "" "" "exec->prompt / Xlib"
 for size in "${sizes[@]}"; do
     spread "$work/turns" 4 2 "$size" "$size game CPU per turn (ms)"
     spread "$work/turns" 5 2 "$size" "$size floor CPU per turn (ms)"
