@@ -94,7 +94,7 @@ void eachPiece(CheckedFile& file, std::uint64_t from, std::uint64_t to, Use use)
     }
 }
 
-std::uint64_t bitCount(std::uint64_t bits) {
+[[maybe_unused]] std::uint64_t bitCount(std::uint64_t bits) {
     bits -= (bits >> 1) & 0x5555555555555555ull;
     bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
     bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
