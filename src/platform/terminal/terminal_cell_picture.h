@@ -33,7 +33,8 @@ private:
     void takePicture(std::span<const std::uint8_t> pixels, const TextCells& text);
     void updateDots();
     void placeText(const TextCells& text);
-    void setCell(std::size_t at, const TerminalCell& cell);
+    // Cell `at` of frame_, on terminal row `row`.
+    void setCell(std::size_t row, std::size_t at, const TerminalCell& cell);
 
     CellKind kind_;
     PictureLayout layout_;
@@ -48,6 +49,11 @@ private:
     std::vector<TerminalCell> frame_;    // the terminal showing the picture and the text
     std::vector<std::size_t> overlaid_;  // the cells of frame_ the text stands on
     std::vector<std::uint8_t> changedRows_;
+    // The shown cell columns [columnsFrom_[x], columnsTo_[x]) over pixel column x, and which of
+    // a row's are over changed pixels.
+    std::array<int, screenWidth> columnsFrom_;
+    std::array<int, screenWidth> columnsTo_;
+    std::vector<std::uint8_t> columnChanged_;
 };
 
 }  // namespace quarlow

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_cells.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "seam/screen_format.h"
@@ -11,6 +12,11 @@ namespace quarlow {
 namespace {
 
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
+
+void appendNumber(std::string& out, int number) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 
 }  // namespace
 
@@ -91,7 +97,11 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
                     write(line[skipped]);
                 }
             } else {
-                out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+                out += "\x1b[";
+                appendNumber(out, row + 1);
+                out += ';';
+                appendNumber(out, column + 1);
+                out += 'H';
             }
             write(line[column]);
             cursor = column + 1;
