@@ -127,30 +127,26 @@ inline double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Turns at a player's pace (one every 18 ms), each the floor's work for the turn and the
-// game's, timed as CPU of the calling thread; `floor` and `game` are called with the turn's
-// number. The first of the two takes the caches as the pause left them, so they take turns at
-// going first. Sets the counters game_ms and floor_ms (per turn) and x_floor (game over floor).
+// Turns at a player's pace (one every 18 ms), each the floor's work for the turn and, half a
+// turn later, the game's, timed as CPU of the calling thread; `floor` and `game` are called
+// with the turn's number. Each starts alike: the terminal's reader asleep since the other's
+// write, the caches as a pause leaves them. Sets the counters game_ms and floor_ms (per turn)
+// and x_floor (game over floor).
 template <typename Floor, typename Game>
 void timeTurnsBesideFloor(benchmark::State& state, Floor floor, Game game) {
     double gameSeconds = 0;
     double floorSeconds = 0;
     std::size_t turn = 0;
-    auto timed = [&](auto work, double& seconds) {
-        double start = threadSeconds();
-        work(turn);
-        seconds += threadSeconds() - start;
-    };
     for (auto _ : state) {
-        if (turn % 4 < 2) {
-            timed(floor, floorSeconds);
-            timed(game, gameSeconds);
-        } else {
-            timed(game, gameSeconds);
-            timed(floor, floorSeconds);
-        }
+        double start = threadSeconds();
+        floor(turn);
+        floorSeconds += threadSeconds() - start;
+        std::this_thread::sleep_for(std::chrono::milliseconds(9));
+        start = threadSeconds();
+        game(turn);
+        gameSeconds += threadSeconds() - start;
         ++turn;
-        std::this_thread::sleep_for(std::chrono::milliseconds(18));
+        std::this_thread::sleep_for(std::chrono::milliseconds(9));
     }
     state.counters["game_ms"] = gameSeconds * 1e3 / static_cast<double>(turn);
     state.counters["floor_ms"] = floorSeconds * 1e3 / static_cast<double>(turn);

@@ -123,7 +123,7 @@ CellPicture::CellPicture(CellKind kind, const PictureLayout& layout, int termina
       changed_(screenHeight),
       dots_(static_cast<std::size_t>(terminalColumns) * terminalRows),
       frame_(dots_.size()),
-      changedRows_(static_cast<std::size_t>(terminalRows), 1) {
+      changedCells_(dots_.size(), 1) {
     Dots dots = cellDots(kind);
     int shownColumns = std::max(0, std::min(layout.columns, terminalColumns - layout.left));
     columnChanged_.assign(static_cast<std::size_t>(shownColumns), 0);
@@ -141,11 +141,11 @@ CellPicture::CellPicture(CellKind kind, const PictureLayout& layout, int termina
 const std::vector<TerminalCell>& CellPicture::show(std::span<const std::uint8_t> pixels,
                                                    const TextCells& text) {
     if (!first_) {
-        std::fill(changedRows_.begin(), changedRows_.end(), 0);
+        std::fill(changedCells_.begin(), changedCells_.end(), 0);
     }
     // The text of the frame before leaves the cells it stood on.
     for (std::size_t at : overlaid_) {
-        setCell(at / static_cast<std::size_t>(columns_), at, dots_[at]);
+        setCell(at, dots_[at]);
     }
     overlaid_.clear();
     takePicture(pixels, text);
@@ -155,9 +155,9 @@ const std::vector<TerminalCell>& CellPicture::show(std::span<const std::uint8_t>
     return frame_;
 }
 
-void CellPicture::setCell(std::size_t row, std::size_t at, const TerminalCell& cell) {
+void CellPicture::setCell(std::size_t at, const TerminalCell& cell) {
     frame_[at] = cell;
-    changedRows_[row] = 1;
+    changedCells_[at] = 1;
 }
 
 // The picture without the text shown as characters, and what changed in each of its rows.
@@ -269,8 +269,7 @@ void CellPicture::updateDots() {
             TerminalCell cell{cellCharacter(kind_, bits), TextMark::None};
             if (!(line[column] == cell)) {
                 line[column] = cell;
-                setCell(static_cast<std::size_t>(layout_.top + row),
-                        static_cast<std::size_t>(line + column - dots_.data()), cell);
+                setCell(static_cast<std::size_t>(line + column - dots_.data()), cell);
             }
         }
     }
@@ -295,11 +294,10 @@ void CellPicture::placeText(const TextCells& text) {
         for (std::size_t place = 0; place < frame_.size(); ++place) {
             std::size_t row = place / static_cast<std::size_t>(columns_);
             std::size_t column = place % static_cast<std::size_t>(columns_);
-            setCell(row, place,
-                    {row < lines.size() && column < lines[row].size()
-                         ? static_cast<std::uint8_t>(lines[row][column])
-                         : std::uint32_t{' '},
-                     TextMark::None});
+            setCell(place, {row < lines.size() && column < lines[row].size()
+                                ? static_cast<std::uint8_t>(lines[row][column])
+                                : std::uint32_t{' '},
+                            TextMark::None});
             overlaid_.push_back(place);
         }
         return;
@@ -315,7 +313,7 @@ void CellPicture::placeText(const TextCells& text) {
             }
             if (std::optional<std::uint32_t> character = textCharacter(kind_, cell->code)) {
                 std::size_t place = static_cast<std::size_t>(at[i]) * columns_ + left + column;
-                setCell(static_cast<std::size_t>(at[i]), place, {*character, cell->mark});
+                setCell(place, {*character, cell->mark});
                 overlaid_.push_back(place);
             }
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "seam/screen_format.h"
@@ -66,9 +68,25 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
     return layout;
 }
 
+std::size_t nextMarked(std::span<const std::uint8_t> marks, std::size_t from) {
+    // Unmarked cells are passed eight at a time.
+    while (from + 8 <= marks.size()) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks.data() + from, 8);
+        if (eight != 0) {
+            break;
+        }
+        from += 8;
+    }
+    while (from < marks.size() && marks[from] == 0) {
+        ++from;
+    }
+    return from;
+}
+
 std::string cellUpdate(const std::vector<TerminalCell>& before,
                        const std::vector<TerminalCell>& after, int terminalColumns,
-                       std::span<const std::uint8_t> rowsToLookAt) {
+                       std::span<const std::uint8_t> cellsToLookAt) {
     // A gap of unchanged cells this short is cheaper to write again than to jump over.
     constexpr int shortGap = 3;
     std::string out;
@@ -82,13 +100,17 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
     };
     int rows = terminalColumns > 0 ? static_cast<int>(after.size()) / terminalColumns : 0;
     for (int row = 0; row < rows; ++row) {
-        if (!rowsToLookAt.empty() && rowsToLookAt[row] == 0) {
-            continue;
-        }
         int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
-        const TerminalCell* line = after.data() + static_cast<std::size_t>(row) * terminalColumns;
-        const TerminalCell* was = before.data() + static_cast<std::size_t>(row) * terminalColumns;
+        const std::size_t start = static_cast<std::size_t>(row) * terminalColumns;
+        const TerminalCell* line = after.data() + start;
+        const TerminalCell* was = before.data() + start;
         for (int column = 0; column < terminalColumns; ++column) {
+            if (!cellsToLookAt.empty()) {
+                column = static_cast<int>(nextMarked(cellsToLookAt, start + column) - start);
+                if (column >= terminalColumns) {
+                    break;
+                }
+            }
             if (was[column] == line[column]) {
                 continue;
             }
