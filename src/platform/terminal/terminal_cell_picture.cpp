@@ -121,7 +121,7 @@ CellPicture::CellPicture(CellKind kind, const PictureLayout& layout, int termina
       scale_(layout.width, layout.height),
       picture_(screenWidth * screenHeight, black),
       changed_(screenHeight),
-      dots_(static_cast<std::size_t>(terminalColumns) * terminalRows),
+      dots_(static_cast<std::size_t>(terminalColumns) * terminalRows, ' '),
       frame_(dots_.size()),
       changedCells_(dots_.size(), 1) {
     Dots dots = cellDots(kind);
@@ -145,7 +145,7 @@ const std::vector<TerminalCell>& CellPicture::show(std::span<const std::uint8_t>
     }
     // The text of the frame before leaves the cells it stood on.
     for (std::size_t at : overlaid_) {
-        setCell(at, dots_[at]);
+        setCell(at, {dots_[at], TextMark::None});
     }
     overlaid_.clear();
     takePicture(pixels, text);
@@ -240,7 +240,7 @@ void CellPicture::updateDots() {
                 }
             }
         }
-        TerminalCell* line =
+        std::uint32_t* line =
             dots_.data() + static_cast<std::size_t>(layout_.top + row) * columns_ + layout_.left;
         for (int column = 0; column < shownColumns; ++column) {
             if (columnChanged_[column] == 0) {
@@ -266,10 +266,11 @@ void CellPicture::updateDots() {
                     }
                 }
             }
-            TerminalCell cell{cellCharacter(kind_, bits), TextMark::None};
-            if (!(line[column] == cell)) {
-                line[column] = cell;
-                setCell(static_cast<std::size_t>(line + column - dots_.data()), cell);
+            std::uint32_t character = cellCharacter(kind_, bits);
+            if (line[column] != character) {
+                line[column] = character;
+                setCell(static_cast<std::size_t>(line + column - dots_.data()),
+                        {character, TextMark::None});
             }
         }
     }

@@ -48,7 +48,7 @@ private:
     std::vector<std::uint8_t> picture_;  // the screen without the text shown as characters
     std::vector<PixelMask> changed_;     // its pixels that changed at the last show, by row
     std::vector<int> textRowsShown_;     // the text rows shown as characters
-    std::vector<TerminalCell> dots_;     // the terminal showing the picture alone
+    std::vector<std::uint32_t> dots_;    // the terminal's characters showing the picture alone
     std::vector<TerminalCell> frame_;    // the terminal showing the picture and the text
     std::vector<std::size_t> overlaid_;  // the cells of frame_ the text stands on
     std::vector<std::uint8_t> changedCells_;

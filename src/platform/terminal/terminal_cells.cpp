@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "seam/screen_format.h"
@@ -66,22 +65,6 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
     layout.width = layout.columns * dots.across;
     layout.height = layout.rows * dots.down;
     return layout;
-}
-
-std::size_t nextMarked(std::span<const std::uint8_t> marks, std::size_t from) {
-    // Unmarked cells are passed eight at a time.
-    while (from + 8 <= marks.size()) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, marks.data() + from, 8);
-        if (eight != 0) {
-            break;
-        }
-        from += 8;
-    }
-    while (from < marks.size() && marks[from] == 0) {
-        ++from;
-    }
-    return from;
 }
 
 std::string cellUpdate(const std::vector<TerminalCell>& before,

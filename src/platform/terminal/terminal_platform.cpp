@@ -193,7 +193,8 @@ void TerminalPlatform::draw(std::span<const std::uint8_t> pixels, bool everythin
         }
         const std::vector<TerminalCell>& frame = cellPicture_->show(pixels, text_);
         const std::vector<std::uint8_t>& changed = cellPicture_->changedCells();
-        out += cellUpdate(shownFrame_, frame, columns_, changed);
+        std::string update = cellUpdate(shownFrame_, frame, columns_, changed);
+        out = out.empty() ? std::move(update) : out + update;
         for (std::size_t at = nextMarked(changed, 0); at < frame.size();
              at = nextMarked(changed, at + 1)) {
             shownFrame_[at] = frame[at];
