@@ -196,16 +196,15 @@ void CellPicture::takePicture(std::span<const std::uint8_t> pixels, const TextCe
             }
             PixelMask& changed = changed_[y];
             for (int word = 0; word < maskWords; ++word) {
-                changed[word] = 0;
-                if (!first_ && std::memcmp(now + word * 64, was + word * 64, 64) == 0) {
-                    continue;
-                }
-                for (int byte = 0; byte < 64; byte += 8) {
+                changed[word] = first_ ? ~std::uint64_t{0} : 0;
+                for (int byte = 0; byte < 64 && !first_; byte += 8) {
                     std::uint64_t a = 0;
                     std::uint64_t b = 0;
                     std::memcpy(&a, now + word * 64 + byte, 8);
                     std::memcpy(&b, was + word * 64 + byte, 8);
-                    changed[word] |= (first_ ? 0xff : differingBytes(a, b)) << byte;
+                    if (a != b) {
+                        changed[word] |= differingBytes(a, b) << byte;
+                    }
                 }
             }
             std::memcpy(was, now, screenWidth);
@@ -242,10 +241,8 @@ void CellPicture::updateDots() {
         }
         std::uint32_t* line =
             dots_.data() + static_cast<std::size_t>(layout_.top + row) * columns_ + layout_.left;
-        for (int column = 0; column < shownColumns; ++column) {
-            if (columnChanged_[column] == 0) {
-                continue;
-            }
+        for (auto column = static_cast<int>(nextMarked(columnChanged_, 0)); column < shownColumns;
+             column = static_cast<int>(nextMarked(columnChanged_, column + 1))) {
             int bits = 0;
             for (int y = 0; y < dots.down; ++y) {
                 int dotY = topDot + y;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
 
-void appendNumber(std::string& out, int number) {
+void appendNumber(std::string& out, std::size_t number) {
     char digits[12];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
@@ -81,36 +81,37 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
         }
         appendUtf8(out, cell.character);
     };
-    int rows = terminalColumns > 0 ? static_cast<int>(after.size()) / terminalColumns : 0;
-    for (int row = 0; row < rows; ++row) {
-        int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
-        const std::size_t start = static_cast<std::size_t>(row) * terminalColumns;
-        const TerminalCell* line = after.data() + start;
-        const TerminalCell* was = before.data() + start;
-        for (int column = 0; column < terminalColumns; ++column) {
-            if (!cellsToLookAt.empty()) {
-                column = static_cast<int>(nextMarked(cellsToLookAt, start + column) - start);
-                if (column >= terminalColumns) {
-                    break;
-                }
-            }
-            if (was[column] == line[column]) {
-                continue;
-            }
-            if (cursor >= 0 && column - cursor <= shortGap) {
-                for (int skipped = cursor; skipped < column; ++skipped) {
-                    write(line[skipped]);
-                }
-            } else {
-                out += "\x1b[";
-                appendNumber(out, row + 1);
-                out += ';';
-                appendNumber(out, column + 1);
-                out += 'H';
-            }
-            write(line[column]);
-            cursor = column + 1;
+    if (terminalColumns <= 0) {
+        return out;
+    }
+    auto lookAt = [&](std::size_t from) {
+        return cellsToLookAt.empty() ? from : nextMarked(cellsToLookAt, from);
+    };
+    const auto columns = static_cast<std::size_t>(terminalColumns);
+    std::size_t row = 0;
+    std::size_t rowStart = 0;  // the first cell of that row
+    std::size_t cursor = 0;    // the cell the cursor stands at, 0 when it is elsewhere
+    for (std::size_t at = lookAt(0); at < after.size(); at = lookAt(at + 1)) {
+        if (before[at] == after[at]) {
+            continue;
         }
+        for (; at >= rowStart + columns; rowStart += columns) {
+            ++row;
+            cursor = 0;
+        }
+        if (cursor > 0 && at - cursor <= shortGap) {
+            for (std::size_t skipped = cursor; skipped < at; ++skipped) {
+                write(after[skipped]);
+            }
+        } else {
+            out += "\x1b[";
+            appendNumber(out, row + 1);
+            out += ';';
+            appendNumber(out, at - rowStart + 1);
+            out += 'H';
+        }
+        write(after[at]);
+        cursor = at + 1;
     }
     if (style != TextMark::None) {
         out += styleOf[0];
