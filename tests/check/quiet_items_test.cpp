@@ -93,6 +93,8 @@ std::string randomFile(Draw& draw) {
         std::size_t kind = draw.below(400);
         if (kind == 0) {
             file += std::string(100 + draw.below(draw.below(8) == 0 ? 70000 : 3000), 'w') + "\r\n";
+        } else if (kind < 60) {
+            file += std::string(40 + draw.below(100), 'v') + "\r\n";  // a window's length
         } else if (kind < (recordsMostly ? 360u : 160u)) {
             file += recordLine(draw);
         } else {
