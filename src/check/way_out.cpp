@@ -145,14 +145,12 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
                "movement rules",
                "open a way to an exit (quarlow-check --map FILE draws the maze)");
     }
+    const RecordPlaces places = recordPlaces(records);
     std::set<CellId> reached;
     std::vector<CellId> exits;  // the cells whose exit play reaches, the nearest first
     for (const ExploredState& state : exploration.states) {
         reached.insert(state.cell);
-        bool ownRecord = std::any_of(records.begin(), records.end(), [&](const UsedRecord& r) {
-            return static_cast<CellId>(r.cell) == state.cell;
-        });
-        if (ownRecord && state.next[2] == exitReached &&
+        if (recordPlace(places, state.cell) >= 0 && state.next[2] == exitReached &&
             std::find(exits.begin(), exits.end(), state.cell) == exits.end()) {
             exits.push_back(state.cell);
         }
