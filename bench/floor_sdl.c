@@ -16,12 +16,13 @@ int main(int argc, char** argv) {
     if (surface == NULL) {
         return 1;
     }
-    // A white text row on black, as the prompt is.
+    // White text on black where the prompt's three lines stand (the top 86 rows at this size),
+    // as floor_xlib draws it.
     uint32_t white = SDL_MapRGB(surface->format, 255, 255, 255);
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 0, 0));
-    for (int y = 57; y < 82; ++y) {
+    for (int y = 3; y < 86 && y < surface->h; y += 2) {
         uint32_t* row = (uint32_t*)((uint8_t*)surface->pixels + y * surface->pitch);
-        for (int x = 0; x < 700; x += 2) {
+        for (int x = 3; x < 858 && x < surface->w; x += 2) {
             row[x] = white;
         }
     }

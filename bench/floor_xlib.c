@@ -1,14 +1,16 @@
 // The floor of the game's start-up through the window system alone: Xlib opens the display,
-// maps a 960 x 720 window and, once it is shown, puts the prompt's picture (a white text row on
-// black, as floor_sdl draws it) with one XPutImage; then it waits for its close. No toolkit,
-// no other library. Usage: floor_xlib TITLE
+// maps a 960 x 720 window with a black background, named and classed as a desktop window is,
+// and, once it is shown, puts the rows that the game's prompt lights (its three text lines, the
+// top 86 rows at this size) with one XPutImage: the rest of the window is the background's
+// black already. Then it waits for its close. No toolkit, no other library, and nothing that
+// can wait until the prompt is up (an input method, the icon). Usage: floor_xlib TITLE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-enum { width = 960, height = 720 };
+enum { width = 960, height = 720, promptRows = 86 };
 
 int main(int argc, char** argv) {
     Display* display = XOpenDisplay(NULL);
@@ -20,16 +22,19 @@ int main(int argc, char** argv) {
     Window window = XCreateSimpleWindow(display, RootWindow(display, screenNumber), 0, 0, width,
                                         height, 0, 0, BlackPixel(display, screenNumber));
     XStoreName(display, window, argv[1]);
+    XClassHint classHint = {argv[1], argv[1]};
+    XSetClassHint(display, window, &classHint);
     XSelectInput(display, window, ExposureMask);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteWindow, 1);
     GC gc = XCreateGC(display, window, 0, NULL);
-    uint32_t* pixels = calloc((size_t)width * height, sizeof *pixels);
+    uint32_t* pixels = calloc((size_t)width * promptRows, sizeof *pixels);
     XImage* image = XCreateImage(display, DefaultVisual(display, screenNumber),
                                  (unsigned)DefaultDepth(display, screenNumber), ZPixmap, 0,
-                                 (char*)pixels, width, height, 32, 0);
-    for (int y = 57; y < 82; ++y) {
-        for (int x = 0; x < 700; x += 2) {
+                                 (char*)pixels, width, promptRows, 32, 0);
+    // White text on black where the prompt's lines stand: every other pixel of every other row.
+    for (int y = 3; y < promptRows; y += 2) {
+        for (int x = 3; x < 858; x += 2) {
             pixels[y * width + x] = 0xFFFFFF;
         }
     }
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (event.type == Expose && event.xexpose.count == 0) {
-            XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
+            XPutImage(display, window, gc, image, 0, 0, 0, 0, width, promptRows);
             XFlush(display);
         }
     }

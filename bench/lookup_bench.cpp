@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_files.h"
 #include "bench_statistics.h"
+#include "maze/byte_scan.h"
 #include "maze/cell_lookup.h"
 #include "maze/maze_file.h"
 
@@ -59,9 +62,32 @@ struct Shape {
     const char* name;
 };
 
+// QUARLOW_BENCH_SCAN_PATH=plain, 16, 32 or 64 measures the lookups on that path of the byte
+// scanner instead of the fastest, to see what a processor without the wider blocks gets.
+void chooseScanPath() {
+    const char* asked = std::getenv("QUARLOW_BENCH_SCAN_PATH");
+    if (asked == nullptr) {
+        return;
+    }
+    const std::pair<std::string, ScanPath> names[] = {{"plain", ScanPath::plain},
+                                                      {"16", ScanPath::blocksOf16},
+                                                      {"32", ScanPath::blocksOf32},
+                                                      {"64", ScanPath::blocksOf64}};
+    for (const auto& [name, path] : names) {
+        if (name == asked && useScanPath(path)) {
+            return;
+        }
+    }
+    std::fprintf(stderr,
+                 "quarlow-bench: QUARLOW_BENCH_SCAN_PATH=%s is no path this processor runs\n",
+                 asked);
+    std::exit(2);
+}
+
 // Every shape at sizes that sit in the processor's caches, the record-dense file up to 1 GiB,
 // and the shapes of earlier figures at their sizes.
 const bool registered = [] {
+    chooseScanPath();
     const std::vector<Shape> shapes = {
         {BenchShape::recordsOnly, "recordsOnly"}, {BenchShape::records, "records"},
         {BenchShape::longLines, "longLines"},     {BenchShape::commas, "commas"},

@@ -1,92 +1,161 @@
-// The web page's budgets, measured in headless Chromium from the local server: the size of
-// the page's files, the time from navigation to the prompt on screen, the CPU a waiting page
-// uses (Chromium's own task durations) and the time from a key to the new canvas picture,
-// against the length of one animation frame measured on the same page.
-// Usage: node bench/web_page.mjs   (scripts/bench builds build-web and runs it)
-import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+// The web page's figures, each beside its floor, measured in headless Chromium from the local
+// server: the floor page (bench/web_floor/, build-web/floor/) is the least a page showing the
+// game's prompt does, built with the same compiler and size flags; it loads its WebAssembly,
+// puts the game's first screen on a canvas and waits for a key.
+//
+// - Sizes, raw and with gzip -9: what a first visit fetches until the prompt is up (seen by
+//   the browser), and the game's page as a whole: every file of build-web/site/ but the
+//   editor's (fetched only when it is opened) and the icons (fetched only to install the page).
+// - Navigation to the prompt: rounds of a first visit in a fresh browser context (no cache,
+//   no service worker), the game's page and the floor in turn, the order swapped each round;
+//   then, in the same context, a second visit. The time is the page's own performance.now()
+//   when it first waits for a key, which it does once the prompt is on the canvas.
+// - Idle CPU over 10 s (Chromium's TaskDuration): at the prompt beside the floor at its prompt,
+//   and in the tutorial's turn loop.
+// - Key to picture: 40 turns in the tutorial, each from the key-down reaching the page to the
+//   end of the canvas update, beside one animation frame on the same page.
+// Every ratio is the game's over its floor, min / median / max over the rounds.
+// Usage: node bench/web_page.mjs [ROUNDS]   (scripts/web --bench builds both pages and runs it)
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { settled, startBrowser, webDir } from '../tests/web/browser.mjs';
+import { serve } from '../scripts/web-serve.mjs';
+import { root, settled, startBrowser, webDir } from '../tests/web/browser.mjs';
 
-// Every file of the site: what the first visit loads, and what the service worker keeps.
-const pageFiles = readdirSync(webDir, { recursive: true, withFileTypes: true })
+const floorDir = process.env.QUARLOW_WEB_FLOOR_DIR ?? join(root, 'build-web', 'floor');
+if (!existsSync(join(floorDir, 'floor.wasm'))) {
+    console.error(`${floorDir} has no floor page: build it with scripts/web --bench`);
+    process.exit(1);
+}
+const rounds = Number(process.argv[2] ?? 11);
+
+const sorted = values => [...values].sort((a, b) => a - b);
+const median = values => sorted(values)[Math.floor(values.length / 2)];
+const spread = (values, digits) => {
+    const s = sorted(values);
+    return `${s[0].toFixed(digits)} / ${median(s).toFixed(digits)} / ${s[s.length - 1].toFixed(digits)}`;
+};
+const kib = bytes => (bytes / 1024).toFixed(1);
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+const rows = [['figure', 'game', 'floor', 'ratio min / median / max', 'target']];
+const row = (...cells) => rows.push(cells);
+
+const sizeOf = file => {
+    const bytes = readFileSync(file);
+    return { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+};
+const total = files => files.reduce((sum, file) => {
+    const size = sizeOf(file);
+    return { raw: sum.raw + size.raw, gzip: sum.gzip + size.gzip };
+}, { raw: 0, gzip: 0 });
+const filesIn = dir => readdirSync(dir, { recursive: true, withFileTypes: true })
     .filter(entry => entry.isFile())
     .map(entry => join(entry.parentPath ?? entry.path, entry.name));
-const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const kib = bytes => (bytes / 1024).toFixed(1) + ' KiB';
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-const lines = [];
-const report = (name, figure, budget) => {
-    lines.push(`${name.padEnd(34)} ${figure.padEnd(22)} ${budget}`);
-};
+const isEditors = file => /(^|\/)(editor[^/]*\.(js|css)|quarlow-editor\.\w+)$/.test(file) &&
+    !file.endsWith('editor_open.js');
+const isIcon = file => file.includes('/icons/');
 
-let raw = 0;
-let gzipped = 0;
-for (const file of pageFiles) {
-    const bytes = readFileSync(file);
-    raw += bytes.length;
-    gzipped += gzipSync(bytes, { level: 9 }).length;
+// A first visit in a fresh context: the time to the prompt and the files the page fetched
+// until then, then the same page visited again in that context.
+async function visit(browser, url) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const fetched = new Set();
+    page.on('request', request => fetched.add(new URL(request.url()).pathname));
+    await page.goto(url);
+    await settled(page, 0);
+    const first = await page.evaluate(() => window.quarlowState.firstWaitTime);
+    const toPrompt = [...fetched];
+    // The game's page keeps itself offline once the prompt is up; the floor keeps nothing.
+    await page.evaluate(() => navigator.serviceWorker?.getRegistration().then(
+        registration => registration && navigator.serviceWorker.ready));
+    await page.goto(url);
+    await settled(page, 0);
+    const second = await page.evaluate(() => window.quarlowState.firstWaitTime);
+    await context.close();
+    return { first, second, toPrompt };
 }
-report('page files, raw', kib(raw), `budget 1024 KiB: ${(raw / 1024 / 1024 * 100).toFixed(0)} %`);
-report('page files, gzip -9', kib(gzipped),
-    `budget 400 KiB: ${(gzipped / 1024 / 400 * 100).toFixed(0)} %`);
 
+const fileOf = (dir, path) => join(dir, path.endsWith('/') ? path + 'index.html' : path);
+
+let fetchedNote = '';
 const chromium = await startBrowser();
+const floorServer = await serve(floorDir, 0);
+const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
 try {
-    // Navigation to the prompt: a first visit in a fresh browser context each time (no cache,
-    // no service worker yet), then a second visit in the same context, its files from the
-    // service worker.
-    const starts = { first: [], second: [] };
-    const promptTime = async page => {
-        await settled(page, 0);
-        return page.evaluate(() => window.quarlowState.firstWaitTime);
+    const times = { game: { first: [], second: [] }, floor: { first: [], second: [] } };
+    let loaded = {};
+    for (let i = 0; i < rounds; ++i) {
+        const order = i % 2 ? ['floor', 'game'] : ['game', 'floor'];
+        for (const which of order) {
+            const result = await visit(chromium.browser, which === 'game' ? chromium.url : floorUrl);
+            times[which].first.push(result.first);
+            times[which].second.push(result.second);
+            loaded[which] = result.toPrompt;
+        }
+    }
+
+    const toPrompt = {
+        game: total(loaded.game.map(path => fileOf(webDir, path))),
+        floor: total(loaded.floor.map(path => fileOf(floorDir, path))),
     };
-    for (let i = 0; i < 7; ++i) {
-        const context = await chromium.browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.goto(chromium.url);
-        starts.first.push(await promptTime(page));
-        await page.evaluate(() => navigator.serviceWorker.ready);
-        await page.goto(chromium.url);
-        starts.second.push(await promptTime(page));
-        await context.close();
+    const floorFiles = total(filesIn(floorDir));
+    const siteFiles = filesIn(webDir);
+    const gamePage = total(siteFiles.filter(file => !isEditors(file) && !isIcon(file)));
+    const icons = total(siteFiles.filter(isIcon));
+    const sizeRow = (name, game, floor, key, target) => row(name, `${kib(game[key])} KiB`,
+        `${kib(floor[key])} KiB`, (game[key] / floor[key]).toFixed(2), target);
+    sizeRow('files to the prompt, raw', toPrompt.game, toPrompt.floor, 'raw', '');
+    sizeRow('files to the prompt, gzip -9', toPrompt.game, toPrompt.floor, 'gzip', '');
+    sizeRow('the game\'s page, raw', gamePage, floorFiles, 'raw', '');
+    sizeRow('the game\'s page, gzip -9', gamePage, floorFiles, 'gzip', '<= 64 KiB');
+    row('icons, raw / gzip -9', `${kib(icons.raw)} / ${kib(icons.gzip)} KiB`, '', '', '');
+
+    for (const visitName of ['first', 'second']) {
+        const game = times.game[visitName];
+        const floor = times.floor[visitName];
+        row(`to the prompt, ${visitName} visit (ms)`, spread(game, 1), spread(floor, 1),
+            spread(game.map((t, i) => t / floor[i]), 2), visitName === 'first' ? '<= 1.3 x' : '');
     }
-    for (const visit of ['first', 'second']) {
-        const times = starts[visit];
-        report(`to the prompt, ${visit} visit`, `median ${median(times).toFixed(0)} ms`,
-            `budget 1000 ms: ${(median(times) / 10).toFixed(0)} %  (max ${Math.max(...times).toFixed(0)} ms)`);
-    }
+    fetchedNote = `fetched until the prompt: ${loaded.game.join(' ')}`;
+
+    // Idle: the floor at its prompt, then the game at its prompt and in the maze.
+    const taskSeconds = async page => (await page.metrics()).TaskDuration;
+    const idle = async page => {
+        const before = await taskSeconds(page);
+        const at = performance.now();
+        await sleep(10000);
+        return (await taskSeconds(page) - before) / ((performance.now() - at) / 1000) * 100;
+    };
+    const floorPage = await chromium.browser.newPage();
+    await floorPage.goto(floorUrl);
+    await settled(floorPage, 0);
+    const floorIdle = await idle(floorPage);
+    await floorPage.close();
 
     const page = await chromium.browser.newPage();
     await page.goto(chromium.url);
     let state = await settled(page, 0);
-    const taskSeconds = async () => (await page.metrics()).TaskDuration;
-    const idle = async () => {
-        const before = await taskSeconds();
-        const at = performance.now();
-        await sleep(10000);
-        return (await taskSeconds() - before) / ((performance.now() - at) / 1000);
-    };
-    const atPrompt = await idle();
-    report('waiting at the prompt, 10 s', `${(atPrompt * 100).toFixed(3)} % of a core`,
-        'budget 1 %');
-
+    const atPrompt = await idle(page);
+    row('waiting at the prompt, 10 s (% of a core)', atPrompt.toFixed(3), floorIdle.toFixed(3),
+        (atPrompt / floorIdle).toFixed(2), '< 1 %');
     for (const key of [...'tutorial', 'Enter']) {
         await page.keyboard.press(key);
         state = await settled(page, state.waits);
     }
-    const inMaze = await idle();
-    report('waiting in the maze, 10 s', `${(inMaze * 100).toFixed(3)} % of a core`, 'budget 1 %');
+    const inMaze = await idle(page);
+    row('waiting in the maze, 10 s (% of a core)', inMaze.toFixed(3), floorIdle.toFixed(3),
+        (inMaze / floorIdle).toFixed(2), '< 1 %');
 
     // One animation frame on this page, then key-down to new canvas picture over many turns.
     const frame = await page.evaluate(() => new Promise(resolve => {
-        const times = [];
+        const stamps = [];
         const step = time => {
-            times.push(time);
-            if (times.length < 61) {
+            stamps.push(time);
+            if (stamps.length < 61) {
                 requestAnimationFrame(step);
             } else {
-                const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+                const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
                 resolve(gaps[30]);
             }
         };
@@ -98,11 +167,16 @@ try {
         state = await settled(page, state.waits);
         turns.push(state.lastFrameTime - state.lastKeyTime);
     }
-    report('animation frame (median gap)', `${frame.toFixed(1)} ms`, '');
-    report('key to new canvas picture', `median ${median(turns).toFixed(2)} ms`,
-        `${(median(turns) / frame * 100).toFixed(1)} % of a frame (max ${Math.max(...turns).toFixed(2)} ms)`);
+    row('key to new canvas picture (ms)', spread(turns, 2), `${frame.toFixed(1)} (a frame)`,
+        spread(turns.map(t => t / frame), 3), '< 1 frame');
     await page.close();
 } finally {
+    floorServer.close();
     await chromium.close();
 }
-console.log(lines.join('\n'));
+const widths = rows[0].map((_, c) => Math.max(...rows.map(r => String(r[c]).length)));
+console.log(`${rounds} rounds; ${relative(root, webDir)} beside ${relative(root, floorDir)}`);
+for (const r of rows) {
+    console.log(r.map((cell, c) => String(cell).padEnd(widths[c])).join('  ').trimEnd());
+}
+console.log(`the game's page ${fetchedNote}`);

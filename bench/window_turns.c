@@ -22,6 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -73,36 +74,67 @@ static int waitDamage(Display* display, Damage damage, double limit) {
     }
 }
 
-static int notAllBlack(Display* display, Window window) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    XImage* image =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    int lit = 0;
-    for (int y = 0; image != NULL && y < image->height && !lit; ++y) {
-        for (int x = 0; x < image->width && !lit; ++x) {
-            lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
-        }
-    }
-    if (image != NULL) {
-        XDestroyImage(image);
-    }
-    return lit;
-}
-
 static int ignoreErrors(Display* display, XErrorEvent* error) {
     (void)display;
     (void)error;
     return 0;
 }
 
-// A window of a program that starts may be replaced by another before it shows anything (a
-// renderer that needs a window of another kind): the window named TITLE is looked up again
-// until its content shows.
+// Whether the rectangle of the window holds a pixel that is not black. It is read in bands
+// of rows, and the reading stops at the first lit pixel, so that a picture lit at its top is
+// found without fetching the whole window.
+static int litIn(Display* display, Window window, int x, int y, int width, int height) {
+    enum { band = 32 };
+    for (int top = y; top < y + height; top += band) {
+        const int rows = top + band < y + height ? band : y + height - top;
+        XImage* image =
+            XGetImage(display, window, x, top, (unsigned)width, (unsigned)rows, AllPlanes, ZPixmap);
+        if (image == NULL) {
+            return 0;  // not viewable (yet, or any more)
+        }
+        int lit = 0;
+        for (int row = 0; row < image->height && !lit; ++row) {
+            for (int column = 0; column < image->width && !lit; ++column) {
+                lit = (XGetPixel(image, column, row) & 0xFFFFFF) != 0;
+            }
+        }
+        XDestroyImage(image);
+        if (lit) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int wholeWindowLit(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           litIn(display, window, 0, 0, attributes.width, attributes.height);
+}
+
+static int named(Display* display, Window window, const char* title) {
+    char* name = NULL;
+    int same = XFetchName(display, window, &name) && name != NULL && strcmp(name, title) == 0;
+    if (name != NULL) {
+        XFree(name);
+    }
+    return same;
+}
+
+// The program's window is found through the root window's events (a top-level window mapped,
+// or one that gets its name), not by polling the window tree, so that the measure sends the
+// display server nothing while the program starts; then each damaged rectangle is read, and
+// only it. A window of a program that starts may be replaced by another before it shows
+// anything (a renderer that needs a window of another kind): a newer window of the same name
+// is taken instead.
 static int startUp(Display* display, const char* title, char** command) {
     for (int i = 0; i < 2000 && findWindow(display, title) != 0; ++i) {
         usleep(10000);  // the window of an earlier run is still going
     }
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    const Atom wmName = XInternAtom(display, "WM_NAME", False);
     double start = now();
     pid_t child = fork();
     if (child == 0) {
@@ -111,25 +143,45 @@ static int startUp(Display* display, const char* title, char** command) {
     }
     Window window = 0;
     Damage damage = 0;
-    for (;;) {
+    int lit = 0;
+    while (!lit) {
         if (now() - start > 20000) {
             fprintf(stderr, "window_turns: no content in a window %s\n", title);
+            kill(child, SIGTERM);
+            waitpid(child, NULL, 0);
             return 1;
         }
-        Window found = findWindow(display, title);
-        if (found != 0 && found != window) {
-            window = found;
-            damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-            XSync(display, False);
-            if (notAllBlack(display, window)) {
-                break;
+        if (!XPending(display)) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(ConnectionNumber(display), &readable);
+            struct timeval wait = {0, 100000};
+            select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        Window candidate = 0;
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+            // Its name may come after this: its property changes are watched too.
+            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+            candidate = event.xcreatewindow.window;
+        } else if (event.type == MapNotify && event.xmap.event == root) {
+            candidate = event.xmap.window;
+        } else if (event.type == PropertyNotify && event.xproperty.atom == wmName) {
+            candidate = event.xproperty.window;
+        } else if (event.type == damageBase + XDamageNotify && window != 0) {
+            const XDamageNotifyEvent* notify = (const XDamageNotifyEvent*)&event;
+            if (notify->damage == damage) {
+                lit = litIn(display, window, notify->area.x, notify->area.y, notify->area.width,
+                            notify->area.height);
             }
         }
-        if (window != 0 && waitDamage(display, damage, 1) && notAllBlack(display, window)) {
-            break;
-        }
-        if (window == 0) {
-            usleep(200);
+        if (candidate != 0 && candidate != window && named(display, candidate, title)) {
+            window = candidate;
+            damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+            XSync(display, False);
+            lit = wholeWindowLit(display, window);  // content put before the damage was made
         }
     }
     printf("%.2f\n", now() - start);

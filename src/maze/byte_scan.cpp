@@ -181,6 +181,11 @@ const std::vector<Searches>& searchesAvailable() {
                              record_scan::findKeyOrSpecialIn32s,
                              record_scan::findItemToCheckIn32s});
         }
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw")) {
+            paths.push_back({ScanPath::blocksOf64, findDelimiterOrIn32s, findOtherIn32s,
+                             record_scan::findKeyOrSpecialIn64s,
+                             record_scan::findItemToCheckIn32s});
+        }
 #endif
         return paths;
     }();

@@ -28,26 +28,6 @@ bool beginsItemToCheck(const unsigned char* at) {
            ((c == '.' || c == '-') && at[3] == ':');
 }
 
-#if defined(__SSE2__) || defined(QUARLOW_SCAN_WIDE)
-// The bits of a window of 64 bytes for the record search: a bit per byte, the lowest first.
-struct KeyWindow {
-    std::uint64_t keys = 0;     // bytes 0, 1 and 3 of the key from here
-    std::uint64_t marks = 0;    // a double quote, NUL or Ctrl-Z
-    std::uint64_t feeds = 0;    // line feeds
-    std::uint64_t returns = 0;  // carriage returns
-};
-
-// The window's first possible key or byte that breaks a run, or null; `returnCarry` (a carriage
-// return before the window) moves on to the next.
-inline const unsigned char* firstStop(const unsigned char* at, const KeyWindow& window,
-                                      std::uint64_t& returnCarry) {
-    std::uint64_t stops =
-        window.keys | window.marks | (window.feeds & ~(window.returns << 1 | returnCarry));
-    returnCarry = window.returns >> 63;
-    return stops != 0 ? at + __builtin_ctzll(stops) : nullptr;
-}
-#endif
-
 }  // namespace
 
 namespace record_scan {
@@ -75,40 +55,58 @@ const unsigned char* findItemToCheckPlainly(const unsigned char* from, const uns
 }
 
 #if defined(__SSE2__)
-// The record search on windows of 64 bytes, four blocks of 16.
+// The record searches in blocks find their stops the same way at every width: for each byte a
+// value that is zero exactly where the search stops, the least of
+// - the byte and its differences (xor) from Ctrl-Z and the double quote: zero at NUL, Ctrl-Z, a
+//   quote;
+// - its difference from a line feed, with bits added when the byte before it is a carriage
+//   return;
+// - its difference from the key's byte 0, with those of the next byte from byte 1 and of the
+//   byte three on from byte 3;
+// so that one compare with zero a block gives every stop. The byte before each block is read
+// with it: nothing is carried from block to block.
+
+// The record search in blocks of 16, four tested together. The first byte is tested alone, as
+// the byte before it may lie outside the buffer.
 const unsigned char* findKeyOrSpecialIn16s(const unsigned char* from, const unsigned char* to,
                                            const unsigned char* key, bool returnBefore) {
+    if (from >= to) {
+        return to;
+    }
+    if (findKeyOrSpecialPlainly(from, from + 1, key, returnBefore) == from) {
+        return from;
+    }
     const __m128i key0 = _mm_set1_epi8(static_cast<char>(key[0]));
     const __m128i key1 = _mm_set1_epi8(static_cast<char>(key[1]));
     const __m128i key3 = _mm_set1_epi8(static_cast<char>(key[3]));
-    auto bits = [](__m128i hits) {
-        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))};
+    auto zeroAtStops = [&](const unsigned char* at) {
+        auto load = [at](int offset) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + offset));
+        };
+        __m128i bytes = load(0);
+        __m128i marks = _mm_min_epu8(bytes, _mm_min_epu8(_mm_xor_si128(bytes, _mm_set1_epi8(26)),
+                                                         _mm_xor_si128(bytes, _mm_set1_epi8(34))));
+        __m128i feeds = _mm_or_si128(_mm_xor_si128(bytes, _mm_set1_epi8(10)),
+                                     _mm_cmpeq_epi8(load(-1), _mm_set1_epi8(13)));
+        __m128i keys =
+            _mm_or_si128(_mm_or_si128(_mm_xor_si128(bytes, key0), _mm_xor_si128(load(1), key1)),
+                         _mm_xor_si128(load(3), key3));
+        return _mm_min_epu8(_mm_min_epu8(marks, feeds), keys);
     };
-    std::uint64_t returnCarry = returnBefore;
-    while (to - from >= 64) {
-        KeyWindow window;
-        for (int block = 0; block < 4; ++block) {
-            const unsigned char* at = from + 16 * block;
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-            __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 3));
-            __m128i mayBe = _mm_and_si128(
-                _mm_and_si128(_mm_cmpeq_epi8(bytes, key0), _mm_cmpeq_epi8(second, key1)),
-                _mm_cmpeq_epi8(fourth, key3));
-            __m128i mark = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(34)),
-                                                     _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(26)));
-            window.keys |= bits(mayBe) << (16 * block);
-            window.marks |= bits(mark) << (16 * block);
-            window.feeds |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))) << (16 * block);
-            window.returns |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13))) << (16 * block);
+    auto bits = [](__m128i zeros) {
+        return std::uint64_t{
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(zeros, _mm_setzero_si128())))};
+    };
+    for (++from; to - from >= 64; from += 64) {
+        __m128i blocks[4] = {zeroAtStops(from), zeroAtStops(from + 16), zeroAtStops(from + 32),
+                             zeroAtStops(from + 48)};
+        if (bits(_mm_min_epu8(_mm_min_epu8(blocks[0], blocks[1]),
+                              _mm_min_epu8(blocks[2], blocks[3]))) != 0) {
+            return from + __builtin_ctzll(bits(blocks[0]) | bits(blocks[1]) << 16 |
+                                          bits(blocks[2]) << 32 | bits(blocks[3]) << 48);
         }
-        if (const unsigned char* found = firstStop(from, window, returnCarry)) {
-            return found;
-        }
-        from += 64;
     }
-    return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
+    return findKeyOrSpecialPlainly(from, to, key, from[-1] == 13);
 }
 
 // What the checker's search carries from one window to the next: a carriage return at its end,
@@ -192,66 +190,140 @@ const unsigned char* findItemToCheckIn16s(const unsigned char* from, const unsig
 #endif
 
 #if defined(QUARLOW_SCAN_WIDE)
-// The record search on windows of 64 bytes, two blocks of 32.
+// The record search in blocks of 32, two tested together; the first byte alone, as above.
 __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     const unsigned char* from, const unsigned char* to, const unsigned char* key,
     bool returnBefore) {
+    if (from >= to) {
+        return to;
+    }
+    if (findKeyOrSpecialPlainly(from, from + 1, key, returnBefore) == from) {
+        return from;
+    }
     const __m256i key0 = _mm256_set1_epi8(static_cast<char>(key[0]));
     const __m256i key1 = _mm256_set1_epi8(static_cast<char>(key[1]));
     const __m256i key3 = _mm256_set1_epi8(static_cast<char>(key[3]));
-    auto bits = [](__m256i hits) __attribute__((target("avx2"))) {
-        return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hits))};
+    auto zeroAtStops = [&](const unsigned char* at) __attribute__((target("avx2"))) {
+        auto load = [at](int offset) __attribute__((target("avx2"))) {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + offset));
+        };
+        __m256i bytes = load(0);
+        __m256i marks =
+            _mm256_min_epu8(bytes, _mm256_min_epu8(_mm256_xor_si256(bytes, _mm256_set1_epi8(26)),
+                                                   _mm256_xor_si256(bytes, _mm256_set1_epi8(34))));
+        __m256i feeds = _mm256_or_si256(_mm256_xor_si256(bytes, _mm256_set1_epi8(10)),
+                                        _mm256_cmpeq_epi8(load(-1), _mm256_set1_epi8(13)));
+        __m256i keys = _mm256_or_si256(
+            _mm256_or_si256(_mm256_xor_si256(bytes, key0), _mm256_xor_si256(load(1), key1)),
+            _mm256_xor_si256(load(3), key3));
+        return _mm256_min_epu8(_mm256_min_epu8(marks, feeds), keys);
     };
-    // A first test of the bytes alone: a window without the key's first byte, a quote or a
-    // control byte (which NUL, Ctrl-Z and line feeds are) is passed at once, as in long text.
+    auto bits = [](__m256i zeros) __attribute__((target("avx2"))) {
+        return std::uint64_t{static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(zeros, _mm256_setzero_si256())))};
+    };
+    // Long text goes on for kilobytes without a control byte (which NUL, Ctrl-Z and line feeds
+    // are), a quote or the key's byte 0, and a test of the bytes alone for those passes it: a
+    // byte that is zero where one stands, its excess over 31 or its difference from the quote
+    // or the key's byte, whichever is least. Record lines fail that test in every window, so
+    // after it fails, a few windows go to the full test at once.
     auto quiet = [&](const unsigned char* at) __attribute__((target("avx2"))) {
-        __m256i any = _mm256_setzero_si256();
-        for (int block = 0; block < 2; ++block) {
-            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * block));
-            __m256i control =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(31)), bytes);
-            any = _mm256_or_si256(
-                any, _mm256_or_si256(
-                         control, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, key0),
-                                                  _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)))));
-        }
-        return _mm256_testz_si256(any, any) != 0;
+        auto zeroAtAny = [&](const unsigned char* block) __attribute__((target("avx2"))) {
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+            return _mm256_min_epu8(_mm256_subs_epu8(bytes, _mm256_set1_epi8(31)),
+                                   _mm256_min_epu8(_mm256_xor_si256(bytes, _mm256_set1_epi8(34)),
+                                                   _mm256_xor_si256(bytes, key0)));
+        };
+        return bits(_mm256_min_epu8(zeroAtAny(at), zeroAtAny(at + 32))) == 0;
     };
-    // Record lines have line ends in every window; the first test is made only behind a window
-    // without any.
-    bool tryQuiet = true;
-    std::uint64_t returnCarry = returnBefore;
-    while (to - from >= 64) {
-        if (tryQuiet && quiet(from)) {
-            returnCarry = from[63] == 13;
-            from += 64;
+    constexpr int windowsBetweenQuietTests = 4;
+    int untilQuietTest = 0;
+    for (++from; to - from >= 64; from += 64) {
+        if (untilQuietTest > 0) {
+            --untilQuietTest;
+        } else if (quiet(from)) {
             continue;
+        } else {
+            untilQuietTest = windowsBetweenQuietTests;
         }
-        KeyWindow window;
-        for (int block = 0; block < 2; ++block) {
-            const unsigned char* at = from + 32 * block;
-            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-            __m256i fourth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 3));
-            __m256i mayBe = _mm256_and_si256(
-                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, key0), _mm256_cmpeq_epi8(second, key1)),
-                _mm256_cmpeq_epi8(fourth, key3));
-            __m256i mark =
-                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)),
-                                                _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())),
-                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(26)));
-            window.keys |= bits(mayBe) << (32 * block);
-            window.marks |= bits(mark) << (32 * block);
-            window.feeds |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(10))) << (32 * block);
-            window.returns |= bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(13))) << (32 * block);
+        __m256i first = zeroAtStops(from);
+        __m256i second = zeroAtStops(from + 32);
+        if (bits(_mm256_min_epu8(first, second)) != 0) {
+            return from + __builtin_ctzll(bits(first) | bits(second) << 32);
         }
-        if (const unsigned char* found = firstStop(from, window, returnCarry)) {
-            return found;
-        }
-        tryQuiet = (window.feeds | window.returns) == 0;
-        from += 64;
     }
-    return findKeyOrSpecialPlainly(from, to, key, returnCarry != 0);
+    return findKeyOrSpecialPlainly(from, to, key, from[-1] == 13);
+}
+
+// The record search in blocks of 64, two tested together, where three-input logic folds two
+// steps into one. The first block is given the byte before `from` (which may lie outside the
+// buffer) instead of reading it, and the bytes after the last whole block are one more block;
+// both are read under a mask (a masked load never touches the bytes it leaves out).
+__attribute__((target("avx512bw"))) const unsigned char* findKeyOrSpecialIn64s(
+    const unsigned char* from, const unsigned char* to, const unsigned char* key,
+    bool returnBefore) {
+    const __m512i key0 = _mm512_set1_epi8(static_cast<char>(key[0]));
+    const __m512i key1 = _mm512_set1_epi8(static_cast<char>(key[1]));
+    const __m512i key3 = _mm512_set1_epi8(static_cast<char>(key[3]));
+    const __m512i one = _mm512_set1_epi8(1);
+    // Ternary logic tables: (a ^ b) | c, and a | (b ^ c).
+    constexpr int differenceOr = 0xBE;
+    constexpr int orDifference = 0xF6;
+    auto zeroAtStops = [&](__m512i before, __m512i bytes, __m512i second, __m512i fourth)
+        __attribute__((target("avx512bw"))) {
+        __m512i marks =
+            _mm512_min_epu8(bytes, _mm512_min_epu8(_mm512_xor_si512(bytes, _mm512_set1_epi8(26)),
+                                                   _mm512_xor_si512(bytes, _mm512_set1_epi8(34))));
+        // 1 where the byte before is no carriage return, else 0; flipped, it joins the feed's
+        // difference.
+        __m512i noReturn = _mm512_min_epu8(_mm512_xor_si512(before, _mm512_set1_epi8(13)), one);
+        __m512i feeds = _mm512_ternarylogic_epi32(_mm512_xor_si512(bytes, _mm512_set1_epi8(10)),
+                                                  noReturn, one, orDifference);
+        __m512i keys = _mm512_ternarylogic_epi32(
+            bytes, key0,
+            _mm512_ternarylogic_epi32(second, key1, _mm512_xor_si512(fourth, key3), differenceOr),
+            differenceOr);
+        return _mm512_min_epu8(_mm512_min_epu8(marks, feeds), keys);
+    };
+    auto stopsIn = [&](const unsigned char* at, __mmask64 inRange, __m512i before)
+        __attribute__((target("avx512bw"))) {
+        __m512i zeros = zeroAtStops(before, _mm512_maskz_loadu_epi8(inRange, at),
+                                    _mm512_maskz_loadu_epi8(inRange, at + 1),
+                                    _mm512_maskz_loadu_epi8(inRange, at + 3));
+        return _mm512_mask_testn_epi8_mask(inRange, zeros, zeros);
+    };
+    auto wholeBlockStops = [&](const unsigned char* at) __attribute__((target("avx512bw"))) {
+        __m512i zeros = zeroAtStops(_mm512_loadu_si512(at - 1), _mm512_loadu_si512(at),
+                                    _mm512_loadu_si512(at + 1), _mm512_loadu_si512(at + 3));
+        return _mm512_testn_epi8_mask(zeros, zeros);
+    };
+    auto rangeOf = [](std::ptrdiff_t length) {
+        return length >= 64 ? ~__mmask64{0} : (__mmask64{1} << length) - 1;
+    };
+    if (from >= to) {
+        return to;
+    }
+    __mmask64 inRange = rangeOf(to - from);
+    __m512i before =
+        _mm512_mask_set1_epi8(_mm512_maskz_loadu_epi8(inRange & ~__mmask64{1}, from - 1), 1,
+                              static_cast<char>(returnBefore ? 13 : 0));
+    if (__mmask64 found = stopsIn(from, inRange, before)) {
+        return from + __builtin_ctzll(found);
+    }
+    for (from += 64; to - from >= 128; from += 128) {
+        __mmask64 first = wholeBlockStops(from);
+        __mmask64 next = wholeBlockStops(from + 64);
+        if ((first | next) != 0) {
+            return first != 0 ? from + __builtin_ctzll(first) : from + 64 + __builtin_ctzll(next);
+        }
+    }
+    for (; from < to; from += 64) {
+        inRange = rangeOf(to - from);
+        if (__mmask64 found = stopsIn(from, inRange, _mm512_maskz_loadu_epi8(inRange, from - 1))) {
+            return from + __builtin_ctzll(found);
+        }
+    }
+    return to;
 }
 
 // The checker's search with the test for long text in blocks of 32; other windows as above.

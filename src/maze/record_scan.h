@@ -29,6 +29,9 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
 __attribute__((target("avx2"))) const unsigned char* findItemToCheckIn32s(const unsigned char* from,
                                                                           const unsigned char* to,
                                                                           bool returnBefore);
+__attribute__((target("avx512bw"))) const unsigned char* findKeyOrSpecialIn64s(
+    const unsigned char* from, const unsigned char* to, const unsigned char* key,
+    bool returnBefore);
 #endif
 
 }  // namespace quarlow::record_scan

@@ -64,7 +64,8 @@ TEST(ByteScan, EveryPathTheProcessorCanRunIsThere) {
 #if defined(__SSE2__)
     EXPECT_NE(std::find(paths.begin(), paths.end(), ScanPath::blocksOf16), paths.end());
 #endif
-    for (ScanPath path : {ScanPath::plain, ScanPath::blocksOf16, ScanPath::blocksOf32}) {
+    for (ScanPath path :
+         {ScanPath::plain, ScanPath::blocksOf16, ScanPath::blocksOf32, ScanPath::blocksOf64}) {
         bool available = std::find(paths.begin(), paths.end(), path) != paths.end();
         ScanPath before = scanPathInUse();
         EXPECT_EQ(useScanPath(path), available) << scanPathName(path);
@@ -92,7 +93,8 @@ TEST(ByteScan, EachPathStopsExactly) {
 // at a possible key (its bytes 0, 1 and 3; the third is the caller's to check), a double quote,
 // NUL, Ctrl-Z and a line feed without a carriage return before it, and nowhere else: not at a
 // CR LF, a near miss of the key, a tab or a comma, nor at a key whose fourth byte lies past the
-// range's three readable bytes.
+// range's three readable bytes. Whether a CR stands before the range is the caller's word, not
+// the byte there (which may lie outside the buffer): a CR stands there either way.
 TEST(ByteScan, EachPathFindsKeysAndBytesThatBreakARunOfPlainItems) {
     const unsigned char key[] = {'0', '0', '7', ':'};
     const std::vector<std::vector<unsigned char>> stops = {
@@ -103,31 +105,33 @@ TEST(ByteScan, EachPathFindsKeysAndBytesThatBreakARunOfPlainItems) {
         SCOPED_TRACE(scanPathName(path));
         ScopedScanPath chosen(path);
         std::vector<unsigned char> buffer(420);
-        for (std::size_t length = 0; length <= 300; ++length) {
-            unsigned char* from = buffer.data() + 1;
-            for (std::size_t i = 0; i < length + 3; ++i) {
-                from[i] = text[i % text.size()];
-            }
-            from[-1] = '\r';
-            // The text alone has no key and no such byte; a line feed first follows the CR
-            // before the range only when the caller says so.
-            std::fill(from + length, from + length + 3, 'y');
-            ASSERT_EQ(findKeyOrSpecial(from, from + length, key, true), from + length) << length;
-            for (const std::vector<unsigned char>& stop : stops) {
-                for (std::size_t at = 0; at + stop.size() <= length; ++at) {
-                    std::vector<unsigned char> kept(from + at, from + at + stop.size());
-                    std::copy(stop.begin(), stop.end(), from + at);
-                    // A line feed behind a CR is no stop, but the one behind it is; the byte
-                    // before the range (buffer[0]) is a CR.
-                    bool feedAfterReturn =
-                        stop.size() == 2 && stop[0] == '\n' && buffer[at] == '\r';
-                    std::size_t expected = stop[0] == '\r'                     ? at + 2
-                                           : stop[0] == 'x' || feedAfterReturn ? at + 1
-                                                                               : at;
-                    ASSERT_EQ(findKeyOrSpecial(from, from + length, key, true) - from,
-                              static_cast<std::ptrdiff_t>(expected))
-                        << "length " << length << " at " << at << " stop " << int(stop[0]);
-                    std::copy(kept.begin(), kept.end(), from + at);
+        for (bool returnBefore : {true, false}) {
+            for (std::size_t length = 0; length <= 300; ++length) {
+                unsigned char* from = buffer.data() + 1;
+                for (std::size_t i = 0; i < length + 3; ++i) {
+                    from[i] = text[i % text.size()];
+                }
+                from[-1] = '\r';
+                // The text alone has no key and no such byte (its first byte is no line feed).
+                std::fill(from + length, from + length + 3, 'y');
+                ASSERT_EQ(findKeyOrSpecial(from, from + length, key, returnBefore), from + length)
+                    << length;
+                for (const std::vector<unsigned char>& stop : stops) {
+                    for (std::size_t at = 0; at + stop.size() <= length; ++at) {
+                        std::vector<unsigned char> kept(from + at, from + at + stop.size());
+                        std::copy(stop.begin(), stop.end(), from + at);
+                        // A line feed behind a CR is no stop, but the one behind it is.
+                        bool returnAhead = at == 0 ? returnBefore : from[at - 1] == '\r';
+                        bool feedAfterReturn = stop.size() == 2 && stop[0] == '\n' && returnAhead;
+                        std::size_t expected = stop[0] == '\r'                     ? at + 2
+                                               : stop[0] == 'x' || feedAfterReturn ? at + 1
+                                                                                   : at;
+                        ASSERT_EQ(findKeyOrSpecial(from, from + length, key, returnBefore) - from,
+                                  static_cast<std::ptrdiff_t>(expected))
+                            << "length " << length << " at " << at << " stop " << int(stop[0])
+                            << " CR before " << returnBefore;
+                        std::copy(kept.begin(), kept.end(), from + at);
+                    }
                 }
             }
         }

@@ -14,6 +14,8 @@ inline const char* scanPathName(ScanPath path) {
             return "blocks of 16";
         case ScanPath::blocksOf32:
             return "blocks of 32";
+        case ScanPath::blocksOf64:
+            return "blocks of 64";
     }
     return "?";
 }

@@ -123,11 +123,13 @@ bool SdlPlatform::openDisplay() {
 void SdlPlatform::present(const Frame& frame) {
     presenter_.present(frame.pixels);
     speak(frame);
-    // Controllers are started once the first picture is up, so that their support costs the
-    // start-up nothing; those attached before then arrive as events all the same.
-    if (!gamepadsTried_) {
+    // What the prompt does not need waits until the first picture is up, so that it costs the
+    // start-up nothing: the window's icon, and controller support (controllers attached
+    // before then arrive as events all the same).
+    if (!firstPictureUp_) {
         LibraryNoiseHush hush;
-        gamepadsTried_ = true;
+        firstPictureUp_ = true;
+        setWindowIcon();
         gamepadsStarted_ = gamepads_.start();
     }
 }

@@ -71,6 +71,8 @@ private:
     void loadRememberedWindow();
     // The window as the player left it, with the flags its present path needs.
     void createWindow(Uint32 presentFlags);
+    // The window's icon, decoded from the embedded picture.
+    void setWindowIcon();
     void enterRememberedFullScreen();
     void rememberWindow();
     void takeWindowKey(WindowKey key);
@@ -97,7 +99,7 @@ private:
     std::filesystem::path settingsFile_;
     WindowSettings settings_;
     Gamepads gamepads_;
-    bool gamepadsTried_ = false;
+    bool firstPictureUp_ = false;
     bool gamepadsStarted_ = false;
     bool speakAsked_ = false;
     std::unique_ptr<Speech> speech_;

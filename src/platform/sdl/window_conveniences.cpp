@@ -80,6 +80,9 @@ void SdlPlatform::createWindow(Uint32 presentFlags) {
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallestWidth, smallestHeight);
+}
+
+void SdlPlatform::setWindowIcon() {
     // SDL copies the pixels.
     if (const std::optional<RgbaPicture> picture = decodePng(windowIconPng())) {
         if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(

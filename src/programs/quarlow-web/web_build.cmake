@@ -21,6 +21,11 @@ add_subdirectory(src/platform/web)
 add_subdirectory(src/programs/quarlow-web)
 add_subdirectory(src/programs/quarlow-editor-web)
 
+# The minimal page that the page's benchmark sets beside the game's (bench/web_page.mjs).
+if(QUARLOW_BENCH)
+    add_subdirectory(bench/web_floor)
+endif()
+
 if(QUARLOW_TESTS)
     enable_testing()
     add_subdirectory(tests/web/unit)
