@@ -7,10 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "check/window_bits.h"
 #include "failure/failure.h"
 
 namespace quarlow {
@@ -94,13 +91,6 @@ void eachPiece(CheckedFile& file, std::uint64_t from, std::uint64_t to, Use use)
     }
 }
 
-[[maybe_unused]] std::uint64_t bitCount(std::uint64_t bits) {
-    bits -= (bits >> 1) & 0x5555555555555555ull;
-    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return (bits * 0x0101010101010101ull) >> 56;
-}
-
 // What the count of lines that follows the reader notes besides the lines: the lone line
 // feeds and the first Ctrl-Z.
 struct Sightings {
@@ -125,8 +115,11 @@ struct Sightings {
 };
 
 // Goes on counting lines over `count` bytes that follow count.offset; with `seen`, also tells
-// it of the lone line feeds and the first Ctrl-Z (lone line feeds only in front of it).
-void countLines(LineCount& lines, const char* bytes, std::uint64_t count, Sightings* seen) {
+// it of the lone line feeds and the first Ctrl-Z (lone line feeds only in front of it). Takes
+// 64 bytes at a time, their bits found by `bitsOf`, while the byte after them is there too.
+template <WindowBits (*bitsOf)(const unsigned char*)>
+__attribute__((always_inline)) inline void countLinesWith(LineCount& lines, const char* bytes,
+                                                          std::uint64_t count, Sightings* seen) {
     std::uint64_t i = 0;
     auto sight = [&](std::uint64_t at) {
         char c = bytes[at];
@@ -151,52 +144,67 @@ void countLines(LineCount& lines, const char* bytes, std::uint64_t count, Sighti
             lines.mark.lineStart = lines.offset + i + 1;
         }
     };
-#if defined(__SSE2__)
-    // 64 bytes at a time while the byte after them is there too: a line begins behind each line
-    // feed, and behind each carriage return whose next byte is no line feed.
-    auto maskOf = [&](std::uint64_t at, char byte) {
-        std::uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k) {
-            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16 * k));
-            mask |= std::uint64_t{static_cast<unsigned>(
-                        _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(byte))))}
-                    << (16 * k);
-        }
-        return mask;
-    };
-    while (count - i > 64) {
+    // A line begins behind each line feed, and behind each carriage return whose next byte is
+    // no line feed.
+    while (count - i > windowSize) {
         if (lines.returnBefore) {
             step(bytes[i]);
             ++i;
             continue;
         }
-        std::uint64_t feeds = maskOf(i, lineFeed);
-        std::uint64_t returns = maskOf(i, carriageReturn);
+        WindowBits bits = bitsOf(reinterpret_cast<const unsigned char*>(bytes + i));
         if (seen != nullptr && !seen->file.endMarkMet) {
-            // Line feeds alone and Ctrl-Z are rare: a block that holds one is looked at again
-            // a byte at a time.
+            // Line feeds alone and Ctrl-Z are rare: a window that may hold one is looked at
+            // again a byte at a time.
             std::uint64_t returnBefore =
-                returns << 1 | std::uint64_t{i > 0 && bytes[i - 1] == carriageReturn};
-            if ((feeds & ~returnBefore) != 0 || maskOf(i, endMark) != 0) {
-                for (std::uint64_t k = 0; k < 64 && !seen->file.endMarkMet; ++k) {
+                bits.returns << 1 | std::uint64_t{i > 0 && bytes[i - 1] == carriageReturn};
+            if ((bits.feeds & ~returnBefore) != 0 || bits.others != 0) {
+                for (std::uint64_t k = 0; k < windowSize && !seen->file.endMarkMet; ++k) {
                     sight(i + k);
                 }
             }
         }
-        std::uint64_t feedAfter = feeds >> 1 | std::uint64_t{bytes[i + 64] == lineFeed} << 63;
-        std::uint64_t ends = feeds | (returns & ~feedAfter);
+        std::uint64_t feedAfter = bits.feeds >> 1 | std::uint64_t{bytes[i + windowSize] == lineFeed}
+                                                        << 63;
+        std::uint64_t ends = bits.feeds | (bits.returns & ~feedAfter);
         if (ends != 0) {
-            lines.mark.line += bitCount(ends);
+            lines.mark.line += static_cast<std::uint64_t>(__builtin_popcountll(ends));
             lines.mark.lineStart =
                 lines.offset + i + static_cast<std::uint64_t>(64 - __builtin_clzll(ends));
         }
-        i += 64;
+        i += windowSize;
     }
-#endif
     for (; i < count; ++i) {
         step(bytes[i]);
     }
     lines.offset += count;
+}
+
+#if defined(__SSE2__)
+void countLinesIn16s(LineCount& lines, const char* bytes, std::uint64_t count, Sightings* seen) {
+    countLinesWith<windowBitsIn16s>(lines, bytes, count, seen);
+}
+#endif
+
+#if defined(QUARLOW_WINDOWS_WIDE)
+__attribute__((target("avx2,popcnt"))) void countLinesIn32s(LineCount& lines, const char* bytes,
+                                                            std::uint64_t count, Sightings* seen) {
+    countLinesWith<windowBitsIn32s>(lines, bytes, count, seen);
+}
+#endif
+
+void countLines(LineCount& lines, const char* bytes, std::uint64_t count, Sightings* seen) {
+#if defined(QUARLOW_WINDOWS_WIDE)
+    if (wideWindows()) {
+        countLinesIn32s(lines, bytes, count, seen);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    countLinesIn16s(lines, bytes, count, seen);
+#else
+    countLinesWith<windowBitsPlainly>(lines, bytes, count, seen);
+#endif
 }
 
 // The lines at `offset` itself: a carriage return before it ends a line unless a line feed
@@ -416,14 +424,6 @@ LineMark lineAt(CheckedFile& file, std::uint64_t offset) {
 
 std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset) {
     return lineAt(file, offset).line;
-}
-
-bool countedOnly(CheckedFile& file, ReportKind kind) {
-    if (file.reports.size() < reportsKept) {
-        return false;
-    }
-    ++file.unlisted[static_cast<int>(kind)];
-    return true;
 }
 
 int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,

@@ -173,7 +173,13 @@ std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset);
 // True when no more reports are kept: a report of `kind` is then counted, and need not be
 // made. For a report that every item may give, so that a file of a million broken lines does
 // not make a million messages.
-bool countedOnly(CheckedFile& file, ReportKind kind);
+inline bool countedOnly(CheckedFile& file, ReportKind kind) {
+    if (file.reports.size() < reportsKept) {
+        return false;
+    }
+    ++file.unlisted[static_cast<int>(kind)];
+    return true;
+}
 // Adds a report pointing at `offset`; gives its index for reports folded under it.
 int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,
            std::string fix = "");

@@ -218,10 +218,6 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
     records.push_back(record);
 }
 
-bool RecordCheck::countedAsSecondRecord(CheckedFile& file, int cell) {
-    return firstLine[static_cast<std::size_t>(cell)] != 0 && countedOnly(file, ReportKind::Warning);
-}
-
 void RecordCheck::finish(CheckedFile& file) {
     settleComma(file, nullptr, LineStructureCheck{});
     const MazeItem& item = file.last;

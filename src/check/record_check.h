@@ -62,7 +62,10 @@ struct RecordCheck {
     // What onItem does with an item that begins with the key of `cell`, no comma ending the
     // item before it, when that is only to count it: true, and counted, when the cell has its
     // record already and reports are only counted now.
-    bool countedAsSecondRecord(CheckedFile& file, int cell);
+    bool countedAsSecondRecord(CheckedFile& file, int cell) {
+        return firstLine[static_cast<std::size_t>(cell)] != 0 &&
+               countedOnly(file, ReportKind::Warning);
+    }
 
     std::vector<UsedRecord> records;
     // In file order.

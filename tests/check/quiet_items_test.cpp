@@ -22,6 +22,7 @@ namespace quarlow {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 struct Draw {
     explicit Draw(std::uint64_t seed) : engine(seed) {}
@@ -55,7 +56,7 @@ std::string recordLine(Draw& draw) {
             line += ",";
             break;
         case 4:
-            line.insert(5, "\0", 1);
+            line.insert(5, 1, '\0');
             break;
     }
     return line + "\r\n";
@@ -63,16 +64,16 @@ std::string recordLine(Draw& draw) {
 
 std::string otherLine(Draw& draw) {
     static const std::vector<std::string> lines = {
-        "\r\n",          "; a note\r\n",  "-- level 2 --\r\n",
-        "x\r\n",         "1st floor\r\n", "5: x\r\n",
-        "0012: x\r\n",   "-1-: x\r\n",    ".5.:\r\n",
-        ".\r\n",         "\"q\"\r\n",     "\"a\"b\r\n",
-        "a, b\r\n",      ",,\r\n",        "\t\tx\r\n",
-        "   x\r\n",      "x\n",           "\n",
-        "x\r",           "\r\r\n",        "a\0b\r\n",
-        "\x1a",          " \r\n",         "007: 1\n2\r\n",
-        "-.5: x\r\n",    "0-1: y\r\n",    "a b\r\n   \x1a",
-        "a b\r\n\0\x1a", "\0\r\n",
+        "\r\n"s,          "; a note\r\n"s,  "-- level 2 --\r\n"s,
+        "x\r\n"s,         "1st floor\r\n"s, "5: x\r\n"s,
+        "0012: x\r\n"s,   "-1-: x\r\n"s,    ".5.:\r\n"s,
+        ".\r\n"s,         "\"q\"\r\n"s,     "\"a\"b\r\n"s,
+        "a, b\r\n"s,      ",,\r\n"s,        "\t\tx\r\n"s,
+        "   x\r\n"s,      "x\n"s,           "\n"s,
+        "x\r"s,           "\r\r\n"s,        "a\0b\r\n"s,
+        "\x1a"s,          " \r\n"s,         "007: 1\n2\r\n"s,
+        "-.5: x\r\n"s,    "0-1: y\r\n"s,    "a b\r\n   \x1a"s,
+        "a b\r\n\0\x1a"s, "\0\r\n"s,
     };
     const std::string& line = lines[draw.below(lines.size())];
     // Most files go on past a Ctrl-Z, where the data ends, and past a double quote that runs on
@@ -88,17 +89,25 @@ std::string randomFile(Draw& draw) {
     std::size_t size = 200 + draw.below(draw.below(2) == 0 ? 4000 : 200000);
     bool recordsMostly = draw.below(2) == 0;
     while (file.size() < size) {
-        std::size_t kind = draw.below(20);
+        // Now and then a long line, and rarely one longer than the reader's buffer.
+        std::size_t kind = draw.below(400);
         if (kind == 0) {
-            file += std::string(100 + draw.below(draw.below(4) == 0 ? 70000 : 3000), 'w') + "\r\n";
-        } else if (kind < (recordsMostly ? 18u : 8u)) {
+            file += std::string(100 + draw.below(draw.below(8) == 0 ? 70000 : 3000), 'w') + "\r\n";
+        } else if (kind < 60) {
+            file += std::string(40 + draw.below(100), 'v') + "\r\n";  // a window's length
+        } else if (kind < (recordsMostly ? 360u : 160u)) {
             file += recordLine(draw);
         } else {
             file += otherLine(draw);
         }
     }
-    static const std::vector<std::string> endings = {"", "", "   ", " \0 ", "x", "005: 1"};
-    return file + endings[draw.below(endings.size())];
+    // The data ends at the end of the file, or at a Ctrl-Z with bytes behind it, right behind
+    // blanks or NULs.
+    static const std::vector<std::string> endings = {
+        ""s, "   "s, " \0 "s, "x"s, "005: 1"s, "a b\r\n\0\x1a"s, "a b\r\n   \x1a"s, "a b\r\n\x1a"s};
+    std::string ending = endings[draw.below(endings.size())];
+    return file + ending +
+           (!ending.empty() && ending.back() == '\x1a' ? std::string(200, 'z') : "");
 }
 
 // Every output of the check but the map: the reports with their lines and columns, the
