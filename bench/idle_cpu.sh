@@ -19,6 +19,8 @@ cleanup() {
 trap cleanup EXIT
 
 cp -r "$source/MAZES" "$work/MAZES"
+# The game's settings in a folder of the run's own, not the player's.
+export XDG_CONFIG_HOME="$work/config"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!

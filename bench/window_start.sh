@@ -28,7 +28,9 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display
 xvfb=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"
+# Each game's window by its title, the first line of its --version.
 title="$("$build/quarlow" --version | sed -n 1p)"
+[ -z "$other" ] || other_title="$("$other" --version | sed -n 1p)"
 measure="$build/bench/window_turns"
 QUARLOW_DEBUG=1 "$measure" start-up "$title" "$build/quarlow" 2>&1 >/dev/null |
     grep "present path" || true
@@ -44,7 +46,7 @@ printf '\n'
 for round in $(seq "$rounds"); do
     line="$(cd "$work" && "$measure" start-up "$title" "$build/quarlow")"
     if [ -n "$other" ]; then
-        line+=" $(cd "$work" && "$measure" start-up "$title" "$other")"
+        line+=" $(cd "$work" && "$measure" start-up "$other_title" "$other")"
     fi
     line+=" $("$measure" start-up floor "$build/bench/floor_sdl" floor)"
     line+=" $("$measure" start-up floor "$build/bench/floor_xlib" floor)"

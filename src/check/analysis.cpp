@@ -3,9 +3,9 @@
 #include "check/header_check.h"
 #include "check/line_structure_check.h"
 #include "check/link_check.h"
+#include "check/quiet_items.h"
 #include "check/way_out.h"
 #include "failure/failure.h"
-#include "maze/record_search.h"
 
 namespace quarlow {
 
@@ -23,15 +23,15 @@ Analysis analyse(CheckedFile& file) {
     bool afterComma = false;
     for (;;) {
         if (!afterComma) {
-            passItemsNotToCheck(file.maze);
+            passQuietItems(file, records);
         }
-        if (mazeFileAtEnd(file.maze)) {
+        if (checkedFileAtEnd(file)) {
             break;
         }
         // The item stays in the reader (its last item) until the next is read.
         const MazeItem* item = nullptr;
         try {
-            item = &readMazeItem(file.maze);
+            item = &readCheckedItem(file);
         } catch (const Failure& failure) {
             if (failure.kind != FailureKind::InputPastEnd) {
                 throw;

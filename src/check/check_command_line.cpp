@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include "options/option_mistakes.h"
+#include "options/option_start.h"
 
 namespace quarlow {
 
@@ -41,9 +42,7 @@ CheckCommandLine ended(CheckCommandLine::Action action, std::string error = "") 
 CheckCommandLine parseCheckCommandLine(int argc, char* argv[]) {
     using Action = CheckCommandLine::Action;
     CheckCommandLine line;
-    // The parser's own messages are replaced by ours; 0 also starts it afresh.
-    opterr = 0;
-    optind = 0;
+    startReadingOptions();
     int option;
     while ((option = getopt_long(argc, argv, shortOptions, longOptions, nullptr)) != -1) {
         switch (option) {

@@ -7,10 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "check/window_bits.h"
 #include "failure/failure.h"
 
 namespace quarlow {
@@ -55,27 +52,88 @@ const CheckedFile::Block* blockHolding(CheckedFile& file, std::uint64_t offset) 
     return offset < block.start + block.fill ? &block : nullptr;
 }
 
-// Calls use(bytes, offset, count) for the bytes [from, to) of the file a block at a time, in
+// The bytes from `offset` (before the end of the file) on that one place holds: the reader's
+// buffer, the head of the item read last, or a block read for them. Null when the file ends
+// before `offset`.
+const char* bytesFrom(CheckedFile& file, std::uint64_t offset, std::uint64_t& count) {
+    const MazeFile& maze = file.maze;
+    if (offset - maze.bufferStart < maze.bufferFill) {
+        count = maze.bufferStart + maze.bufferFill - offset;
+        return reinterpret_cast<const char*>(maze.buffer.get() + (offset - maze.bufferStart));
+    }
+    if (offset - file.headStart < file.headFill) {
+        count = file.headStart + file.headFill - offset;
+        return file.head.data() + (offset - file.headStart);
+    }
+    const CheckedFile::Block* block = blockHolding(file, offset);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    count = block->start + block->fill - offset;
+    return block->bytes.get() + (offset - block->start);
+}
+
+// Calls use(bytes, offset, count) for the bytes [from, to) of the file a piece at a time, in
 // order, until `use` gives false; stops early at the file's end.
 template <typename Use>
 void eachPiece(CheckedFile& file, std::uint64_t from, std::uint64_t to, Use use) {
     while (from < std::min(to, file.size)) {
-        const CheckedFile::Block* block = blockHolding(file, from);
-        if (block == nullptr) {
+        std::uint64_t count = 0;
+        const char* bytes = bytesFrom(file, from, count);
+        if (bytes == nullptr) {
             return;
         }
-        std::uint64_t end = std::min(to, block->start + block->fill);
-        if (!use(block->bytes.get() + (from - block->start), from, end - from)) {
+        count = std::min(count, std::min(to, file.size) - from);
+        if (!use(bytes, from, count)) {
             return;
         }
-        from = end;
+        from += count;
     }
 }
 
-// Goes on counting lines over `count` bytes that follow count.offset.
-void countLines(LineCount& lines, const char* bytes, std::uint64_t count) {
+// What the count of lines that follows the reader notes besides the lines: the lone line
+// feeds and the first Ctrl-Z.
+struct Sightings {
+    CheckedFile& file;
+    void loneLineFeed(std::uint64_t at) {
+        LoneLineFeeds& lone = file.loneLineFeeds;
+        ++lone.beforeDataEnd;
+        if (lone.next == lone.first.size() && !lone.unkept) {
+            lone.first.clear();
+            lone.next = 0;
+        }
+        if (lone.first.size() < LoneLineFeeds::kept) {
+            lone.first.push_back(at);
+        } else {
+            lone.unkept = true;
+        }
+    }
+    void endMark(std::uint64_t at) {
+        file.endMarkMet = true;
+        file.dataEnd = at;
+    }
+};
+
+// Goes on counting lines over `count` bytes that follow count.offset; with `seen`, also tells
+// it of the lone line feeds and the first Ctrl-Z (lone line feeds only in front of it). Takes
+// 64 bytes at a time, their bits found by `bitsOf`, while the byte after them is there too.
+template <WindowBits (*bitsOf)(const unsigned char*)>
+__attribute__((always_inline)) inline void countLinesWith(LineCount& lines, const char* bytes,
+                                                          std::uint64_t count, Sightings* seen) {
     std::uint64_t i = 0;
+    auto sight = [&](std::uint64_t at) {
+        char c = bytes[at];
+        bool returnJustBefore = at > 0 ? bytes[at - 1] == carriageReturn : lines.returnBefore;
+        if (c == lineFeed && !returnJustBefore) {
+            seen->loneLineFeed(lines.offset + at);
+        } else if (c == endMark) {
+            seen->endMark(lines.offset + at);
+        }
+    };
     auto step = [&](char c) {
+        if (seen != nullptr && !seen->file.endMarkMet) {
+            sight(i);
+        }
         if (lines.returnBefore && c != lineFeed) {
             ++lines.mark.line;
             lines.mark.lineStart = lines.offset + i;
@@ -86,41 +144,67 @@ void countLines(LineCount& lines, const char* bytes, std::uint64_t count) {
             lines.mark.lineStart = lines.offset + i + 1;
         }
     };
-#if defined(__SSE2__)
-    // 64 bytes at a time while the byte after them is there too: a line begins behind each line
-    // feed, and behind each carriage return whose next byte is no line feed.
-    auto maskOf = [&](std::uint64_t at, char byte) {
-        std::uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k) {
-            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16 * k));
-            mask |= std::uint64_t{static_cast<unsigned>(
-                        _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(byte))))}
-                    << (16 * k);
-        }
-        return mask;
-    };
-    while (count - i > 64) {
+    // A line begins behind each line feed, and behind each carriage return whose next byte is
+    // no line feed.
+    while (count - i > windowSize) {
         if (lines.returnBefore) {
             step(bytes[i]);
             ++i;
             continue;
         }
-        std::uint64_t feeds = maskOf(i, lineFeed);
-        std::uint64_t returns = maskOf(i, carriageReturn);
-        std::uint64_t feedAfter = feeds >> 1 | std::uint64_t{bytes[i + 64] == lineFeed} << 63;
-        std::uint64_t ends = feeds | (returns & ~feedAfter);
+        WindowBits bits = bitsOf(reinterpret_cast<const unsigned char*>(bytes + i));
+        if (seen != nullptr && !seen->file.endMarkMet) {
+            // Line feeds alone and Ctrl-Z are rare: a window that may hold one is looked at
+            // again a byte at a time.
+            std::uint64_t returnBefore =
+                bits.returns << 1 | std::uint64_t{i > 0 && bytes[i - 1] == carriageReturn};
+            if ((bits.feeds & ~returnBefore) != 0 || bits.others != 0) {
+                for (std::uint64_t k = 0; k < windowSize && !seen->file.endMarkMet; ++k) {
+                    sight(i + k);
+                }
+            }
+        }
+        std::uint64_t feedAfter = bits.feeds >> 1 | std::uint64_t{bytes[i + windowSize] == lineFeed}
+                                                        << 63;
+        std::uint64_t ends = bits.feeds | (bits.returns & ~feedAfter);
         if (ends != 0) {
             lines.mark.line += static_cast<std::uint64_t>(__builtin_popcountll(ends));
             lines.mark.lineStart =
                 lines.offset + i + static_cast<std::uint64_t>(64 - __builtin_clzll(ends));
         }
-        i += 64;
+        i += windowSize;
     }
-#endif
     for (; i < count; ++i) {
         step(bytes[i]);
     }
     lines.offset += count;
+}
+
+#if defined(__SSE2__)
+void countLinesIn16s(LineCount& lines, const char* bytes, std::uint64_t count, Sightings* seen) {
+    countLinesWith<windowBitsIn16s>(lines, bytes, count, seen);
+}
+#endif
+
+#if defined(QUARLOW_WINDOWS_WIDE)
+__attribute__((target("avx2,popcnt"))) void countLinesIn32s(LineCount& lines, const char* bytes,
+                                                            std::uint64_t count, Sightings* seen) {
+    countLinesWith<windowBitsIn32s>(lines, bytes, count, seen);
+}
+#endif
+
+void countLines(LineCount& lines, const char* bytes, std::uint64_t count, Sightings* seen) {
+#if defined(QUARLOW_WINDOWS_WIDE)
+    if (wideWindows()) {
+        countLinesIn32s(lines, bytes, count, seen);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    countLinesIn16s(lines, bytes, count, seen);
+#else
+    countLinesWith<windowBitsPlainly>(lines, bytes, count, seen);
+#endif
 }
 
 // The lines at `offset` itself: a carriage return before it ends a line unless a line feed
@@ -135,23 +219,19 @@ LineMark settled(CheckedFile& file, const LineCount& lines) {
     return mark;
 }
 
-// One pass over the file, a block at a time: its first Ctrl-Z and the line count at every
-// multiple of lineMarkSpacing (which is the block size, so each block begins with a mark).
-void markLines(CheckedFile& file) {
-    file.dataEnd = file.size;
-    LineCount lines;
-    eachPiece(
-        file, 0, file.size, [&](const char* bytes, std::uint64_t offset, std::uint64_t count) {
-            file.lineMarks.push_back(lines);
-            if (file.dataEnd == file.size) {
-                if (const void* mark = std::memchr(bytes, endMark, count)) {
-                    file.dataEnd =
-                        offset + static_cast<std::uint64_t>(static_cast<const char*>(mark) - bytes);
-                }
-            }
-            countLines(lines, bytes, count);
-            return true;
-        });
+// The counts the reader's buffer needs before its next read replaces it.
+void followReader(CheckedFile& file) {
+    countLinesTo(file, file.maze.bufferStart + file.maze.bufferFill);
+}
+
+// Keeps the first bytes of the item the reader reads next (after the blanks it passes, which
+// may run on into the next buffer; then the head is of no use and is read again).
+void keepHead(CheckedFile& file) {
+    const MazeFile& maze = file.maze;
+    std::size_t count = std::min(file.head.size(), maze.bufferFill - maze.position);
+    std::memcpy(file.head.data(), maze.buffer.get() + maze.position, count);
+    file.headStart = maze.bufferStart + maze.position;
+    file.headFill = count;
 }
 
 }  // namespace
@@ -190,23 +270,104 @@ std::string cellList(const std::vector<std::string>& keys, std::uint64_t moreKey
 }
 
 CheckedFile openCheckedFile(const std::string& path) {
+    return openCheckedFile(path, mazeBufferSize);
+}
+
+CheckedFile openCheckedFile(const std::string& path, std::size_t bufferSize) {
     CheckedFile file;
-    file.maze = openMazeFile(path);
+    file.maze = openMazeFile(path, bufferSize);
     struct stat info {};
     if (fstat(file.maze.descriptor, &info) != 0) {
         throw Failure(FailureKind::PathFileAccessError);
     }
     file.size = static_cast<std::uint64_t>(info.st_size);
-    markLines(file);
+    file.dataEnd = file.size;
     return file;
+}
+
+const MazeItem& readCheckedItem(CheckedFile& file) {
+    followReader(file);
+    keepHead(file);
+    try {
+        const MazeItem& item = readMazeItem(file.maze);
+        followReader(file);
+        return item;
+    } catch (const Failure&) {
+        followReader(file);
+        throw;
+    }
+}
+
+bool checkedFileAtEnd(CheckedFile& file) {
+    followReader(file);
+    bool atEnd = mazeFileAtEnd(file.maze);
+    followReader(file);
+    return atEnd;
+}
+
+void countLinesTo(CheckedFile& file, std::uint64_t offset) {
+    LineCount& lines = file.counted;
+    if (offset <= lines.offset) {
+        return;
+    }
+    Sightings seen{file};
+    eachPiece(file, lines.offset, offset, [&](const char* bytes, std::uint64_t, std::uint64_t n) {
+        // A mark at every multiple of lineMarkSpacing: the pieces are cut there.
+        while (n > 0) {
+            if (lines.offset % lineMarkSpacing == 0 &&
+                lines.offset / lineMarkSpacing == file.lineMarks.size()) {
+                file.lineMarks.push_back(lines);
+            }
+            std::uint64_t part = std::min(n, lineMarkSpacing - lines.offset % lineMarkSpacing);
+            countLines(lines, bytes, part, &seen);
+            bytes += part;
+            n -= part;
+        }
+        return true;
+    });
+}
+
+std::uint64_t findLoneLineFeed(CheckedFile& file, std::uint64_t from, std::uint64_t to) {
+    countLinesTo(file, to);
+    LoneLineFeeds& lone = file.loneLineFeeds;
+    while (lone.next < lone.first.size() && lone.first[lone.next] < from) {
+        ++lone.next;
+    }
+    if (lone.next < lone.first.size()) {
+        return std::min(lone.first[lone.next], to);
+    }
+    if (!lone.unkept) {
+        return to;
+    }
+    // Behind the kept ones, the bytes themselves are searched.
+    if (!lone.first.empty()) {
+        from = std::max(from, lone.first.back() + 1);
+    }
+    for (std::uint64_t at = findByte(file, from, to, "\n"); at < to;
+         at = findByte(file, at + 1, to, "\n")) {
+        if (at == 0 || byteAt(file, at - 1) != carriageReturn) {
+            return at;
+        }
+    }
+    return to;
+}
+
+std::uint64_t countLoneLineFeeds(CheckedFile& file, std::uint64_t from, std::uint64_t to) {
+    std::uint64_t count = 0;
+    for (std::uint64_t at = findByte(file, from, to, "\n"); at < to;
+         at = findByte(file, at + 1, to, "\n")) {
+        count += at == 0 || byteAt(file, at - 1) != carriageReturn ? 1 : 0;
+    }
+    return count;
 }
 
 char byteAtSlowly(CheckedFile& file, std::uint64_t offset) {
     if (offset >= file.size) {
         return '\0';
     }
-    const CheckedFile::Block* block = blockHolding(file, offset);
-    return block != nullptr ? block->bytes[offset - block->start] : '\0';
+    std::uint64_t count = 0;
+    const char* bytes = bytesFrom(file, offset, count);
+    return bytes != nullptr ? *bytes : '\0';
 }
 
 std::string bytesAt(CheckedFile& file, std::uint64_t offset, std::uint64_t count) {
@@ -246,6 +407,7 @@ bool beginsLine(CheckedFile& file, std::uint64_t offset) {
 
 LineMark lineAt(CheckedFile& file, std::uint64_t offset) {
     offset = std::min(offset, file.size);
+    countLinesTo(file, offset);
     std::uint64_t index = std::min<std::uint64_t>(
         offset / lineMarkSpacing, file.lineMarks.empty() ? 0 : file.lineMarks.size() - 1);
     LineCount lines = file.lineMarks.empty() ? LineCount{} : file.lineMarks[index];
@@ -253,7 +415,7 @@ LineMark lineAt(CheckedFile& file, std::uint64_t offset) {
         lines = file.lineCursor;
     }
     eachPiece(file, lines.offset, offset, [&](const char* bytes, std::uint64_t, std::uint64_t n) {
-        countLines(lines, bytes, n);
+        countLines(lines, bytes, n, nullptr);
         return true;
     });
     file.lineCursor = lines;
@@ -262,14 +424,6 @@ LineMark lineAt(CheckedFile& file, std::uint64_t offset) {
 
 std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset) {
     return lineAt(file, offset).line;
-}
-
-bool countedOnly(CheckedFile& file, ReportKind kind) {
-    if (file.reports.size() < reportsKept) {
-        return false;
-    }
-    ++file.unlisted[static_cast<int>(kind)];
-    return true;
 }
 
 int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,

@@ -1,10 +1,10 @@
 #pragma once
 
-// What every check of one maze file shares: the game's reader on the file, its raw bytes read
-// in bounded blocks (for positions and for explaining what the reader did), positions as an
-// editor shows them, the reports so far, and the small texts messages use. Memory stays
-// bounded however large the file is: nothing here grows with its bytes but one line mark per
-// lineMarkSpacing bytes.
+// What every check of one maze file shares: the game's reader on the file, its raw bytes (for
+// positions and for explaining what the reader did: from the reader's buffer where they are
+// there, else read again in bounded blocks), positions as an editor shows them, the reports so
+// far, and the small texts messages use. Memory stays bounded however large the file is:
+// nothing here grows with its bytes but one line mark per lineMarkSpacing bytes.
 
 #include <array>
 #include <cstdint>
@@ -73,16 +73,43 @@ struct LineCount {
 };
 inline constexpr std::uint64_t lineMarkSpacing = 64 * 1024;
 
+// The line feeds with no carriage return right before them, which the game does not take for
+// line ends, as the count of lines meets them: the first few by their offsets, and how many lie
+// before the end of the data.
+struct LoneLineFeeds {
+    static constexpr std::size_t kept = 256;
+    std::vector<std::uint64_t> first;
+    // The next of `first` that no search has passed yet.
+    std::size_t next = 0;
+    // Some were met after the kept ones were full.
+    bool unkept = false;
+    std::uint64_t beforeDataEnd = 0;
+};
+
 struct CheckedFile {
     MazeFile maze;
     std::uint64_t size = 0;
-    std::uint64_t dataEnd = 0;         // the first Ctrl-Z, or the physical end
-    std::vector<LineCount> lineMarks;  // at every multiple of lineMarkSpacing
+    // The first Ctrl-Z, or the physical end; the file's size until the count of lines has met
+    // a Ctrl-Z (so it is known for every offset the count has passed).
+    std::uint64_t dataEnd = 0;
+    // The count of lines over the file from its start, which follows the reader: it takes the
+    // bytes the reader's buffer holds before the next read replaces them, so that the file is
+    // read once for the items and the lines together.
+    LineCount counted;
+    bool endMarkMet = false;
+    LoneLineFeeds loneLineFeeds;
+    std::vector<LineCount> lineMarks;  // at every multiple of lineMarkSpacing counted
     // The last count lineAt made: lines are mostly asked for in file order, so the next count
     // goes on from it.
     LineCount lineCursor;
-    // Two blocks of raw bytes, read on demand: the checks look at an item and at the line
-    // around it, which may lie across a block's end.
+    // The first bytes of the item the reader reads next, kept aside in case its read goes on
+    // into the next buffer and so replaces the bytes where the item begins.
+    std::array<char, 128> head{};
+    std::uint64_t headStart = 0;
+    std::uint64_t headFill = 0;
+    // Two blocks of raw bytes, read on demand for the bytes that neither the reader's buffer
+    // nor the head holds: the checks look at an item and at the line around it, which may lie
+    // across a block's end.
     struct Block {
         std::unique_ptr<char[]> bytes;
         std::uint64_t start = 0;
@@ -101,19 +128,33 @@ struct CheckedFile {
     std::array<std::uint64_t, 3> unlisted = {0, 0, 0};
 };
 
-// Opens the file at `path` for the game's reader and reads it once for its Ctrl-Z and its
-// lines. Fails with the open failures of openMazeFile, and "Path/File access error" when
-// reading fails.
+// Opens the file at `path` for the game's reader. Fails with the open failures of
+// openMazeFile, and "Path/File access error" when its size cannot be read.
 CheckedFile openCheckedFile(const std::string& path);
+// The same with the reader's reads of `bufferSize` bytes (at least 1).
+CheckedFile openCheckedFile(const std::string& path, std::size_t bufferSize);
+
+// Reads the next item with the game's reader (readMazeItem, with its results and failures),
+// and counts the lines over what the reader read.
+const MazeItem& readCheckedItem(CheckedFile& file);
+// mazeFileAtEnd, with the lines counted over what the reader read.
+bool checkedFileAtEnd(CheckedFile& file);
+// Counts the lines up to `offset` (at most the file's size), over the bytes the reader holds
+// where they are there.
+void countLinesTo(CheckedFile& file, std::uint64_t offset);
+// The first line feed without a carriage return right before it in [from, to), or `to`.
+std::uint64_t findLoneLineFeed(CheckedFile& file, std::uint64_t from, std::uint64_t to);
+// How many such line feeds [from, to) holds, looked for in its bytes.
+std::uint64_t countLoneLineFeeds(CheckedFile& file, std::uint64_t from, std::uint64_t to);
 
 // The byte at `offset`, or NUL beyond the end. Fails with "Path/File access error" when
 // reading fails.
 char byteAtSlowly(CheckedFile& file, std::uint64_t offset);
 inline char byteAt(CheckedFile& file, std::uint64_t offset) {
-    // Most bytes asked for lie in the block read last.
-    const CheckedFile::Block& block = file.blocks[file.newestBlock];
-    if (offset < file.size && offset - block.start < block.fill) {
-        return block.bytes[offset - block.start];
+    // Most bytes asked for lie in the reader's buffer.
+    const MazeFile& maze = file.maze;
+    if (offset < file.size && offset - maze.bufferStart < maze.bufferFill) {
+        return static_cast<char>(maze.buffer[offset - maze.bufferStart]);
     }
     return byteAtSlowly(file, offset);
 }
@@ -132,7 +173,13 @@ std::uint64_t lineOf(CheckedFile& file, std::uint64_t offset);
 // True when no more reports are kept: a report of `kind` is then counted, and need not be
 // made. For a report that every item may give, so that a file of a million broken lines does
 // not make a million messages.
-bool countedOnly(CheckedFile& file, ReportKind kind);
+inline bool countedOnly(CheckedFile& file, ReportKind kind) {
+    if (file.reports.size() < reportsKept) {
+        return false;
+    }
+    ++file.unlisted[static_cast<int>(kind)];
+    return true;
+}
 // Adds a report pointing at `offset`; gives its index for reports folded under it.
 int report(CheckedFile& file, std::uint64_t offset, ReportKind kind, std::string message,
            std::string fix = "");

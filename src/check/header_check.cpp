@@ -13,10 +13,10 @@ const std::string headerFix = "begin the file with the line [MAZE]";
 
 bool checkHeader(CheckedFile& file) {
     rewindMazeFile(file.maze);
-    bool empty = mazeFileAtEnd(file.maze);
+    bool empty = checkedFileAtEnd(file);
     if (!empty) {
         try {
-            file.header = readMazeItem(file.maze);
+            file.header = readCheckedItem(file);
         } catch (const Failure& failure) {
             if (failure.kind != FailureKind::InputPastEnd) {
                 throw;

@@ -34,29 +34,18 @@ std::vector<std::string> keysOfLines(CheckedFile& file, std::uint64_t from, std:
 
 void LineStructureCheck::scanLineFeeds(CheckedFile& file, std::uint64_t to, std::uint64_t quoteFrom,
                                        std::uint64_t quoteTo) {
-    // The next line feed is searched for beyond `to`, up to the end of the file, so that items
-    // without one cost no search of their own.
-    if (!nextLineFeedFound || nextLineFeed < scannedTo) {
-        nextLineFeed = findByte(file, scannedTo, file.size, "\n");
-        nextLineFeedFound = true;
-    }
-    for (; nextLineFeed < to && nextLineFeed < file.size;
-         nextLineFeed = findByte(file, nextLineFeed + 1, file.size, "\n")) {
-        std::uint64_t at = nextLineFeed;
-        if ((at > 0 && byteAt(file, at - 1) == carriageReturn) ||
-            (at > quoteFrom && at < quoteTo)) {
+    // Only the first is reported; the rest are counted once the data's end is known.
+    for (std::uint64_t at = findLoneLineFeed(file, scannedTo, to); !sawLoneLineFeed && at < to;
+         at = findLoneLineFeed(file, at + 1, to)) {
+        if (at > quoteFrom && at < quoteTo) {
             continue;
         }
-        if (!sawLoneLineFeed) {
-            sawLoneLineFeed = true;
-            firstLoneLineFeed =
-                report(file, at, ReportKind::Warning,
-                       "this line ends with a line feed alone, which the game does not take "
-                       "for a line end: it runs the line together with the next",
-                       crLfFix);
-        } else {
-            ++moreLoneLineFeeds;
-        }
+        sawLoneLineFeed = true;
+        firstLoneLineFeed =
+            report(file, at, ReportKind::Warning,
+                   "this line ends with a line feed alone, which the game does not take "
+                   "for a line end: it runs the line together with the next",
+                   crLfFix);
     }
     scannedTo = to > scannedTo ? to : scannedTo;
 }
@@ -68,6 +57,7 @@ void LineStructureCheck::onItem(CheckedFile& file, const MazeItem& item) {
     }
     std::uint64_t close = findByte(file, item.begin + 1, file.dataEnd, "\"");
     scanLineFeeds(file, item.end, item.begin, close);
+    loneLineFeedsQuoted += countLoneLineFeeds(file, item.begin + 1, close);
     std::uint64_t firstLineEnd = findByte(file, item.begin + 1, close, "\r\n");
     if (firstLineEnd >= close) {
         return;
@@ -88,7 +78,12 @@ void LineStructureCheck::onItem(CheckedFile& file, const MazeItem& item) {
 }
 
 void LineStructureCheck::finish(CheckedFile& file) {
+    if (!file.endMarkMet) {
+        countLinesTo(file, file.size);
+    }
     scanLineFeeds(file, file.dataEnd, 0, 0);
+    std::uint64_t loneLineFeeds = file.loneLineFeeds.beforeDataEnd - loneLineFeedsQuoted;
+    std::uint64_t moreLoneLineFeeds = loneLineFeeds > 0 ? loneLineFeeds - 1 : 0;
     if (moreLoneLineFeeds > 0 && firstLoneLineFeed >= 0) {
         file.reports[static_cast<std::size_t>(firstLoneLineFeed)].message +=
             " (" + std::to_string(moreLoneLineFeeds) + " more line" +

@@ -20,12 +20,10 @@ private:
     void scanLineFeeds(CheckedFile& file, std::uint64_t to, std::uint64_t quoteFrom,
                        std::uint64_t quoteTo);
     std::uint64_t scannedTo = 0;
-    // The first line feed at or after scannedTo (the file's size when there is none).
-    std::uint64_t nextLineFeed = 0;
-    bool nextLineFeedFound = false;
     bool sawLoneLineFeed = false;
     int firstLoneLineFeed = -1;
-    std::uint64_t moreLoneLineFeeds = 0;
+    // Line feeds alone inside quoted items, which are text of the item and no line end.
+    std::uint64_t loneLineFeedsQuoted = 0;
 };
 
 }  // namespace quarlow

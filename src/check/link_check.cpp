@@ -17,7 +17,7 @@ constexpr std::array<int, 5> linkField = {0, 0, 2, 1, 3};
 
 // Whether a link or door target finds a record; reports when it cannot be made a key or leads
 // to a cell without a record. Gives the record's index when it finds one.
-std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<UsedRecord>& records,
+std::optional<std::size_t> checkTarget(CheckedFile& file, const RecordPlaces& places,
                                        const UsedRecord& record, int field, CellId target,
                                        const std::string& what) {
     std::string key;
@@ -31,9 +31,9 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
                "write a cell number from 000 to 999");
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].key == key) {
-            return i;
+    if (beginsWithCellKey(key + ":")) {
+        if (int place = places[static_cast<std::size_t>(keyCell(key))]; place >= 0) {
+            return static_cast<std::size_t>(place);
         }
     }
     report(file, fieldOffset(record, field), ReportKind::Warning,
@@ -47,6 +47,7 @@ std::optional<std::size_t> checkTarget(CheckedFile& file, const std::vector<Used
 }  // namespace
 
 void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
+    const RecordPlaces places = recordPlaces(records);
     for (const UsedRecord& record : records) {
         if (!record.fields) {
             continue;
@@ -58,7 +59,7 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                 continue;
             }
             int field = linkField[side];
-            auto found = checkTarget(file, records, record, field, target, fieldNames[field]);
+            auto found = checkTarget(file, places, record, field, target, fieldNames[field]);
             if (found && records[*found].fields &&
                 linkOnSide(*records[*found].fields, oppositeSide(side)) !=
                     static_cast<float>(record.cell)) {
@@ -107,7 +108,7 @@ void checkLinks(CheckedFile& file, const std::vector<UsedRecord>& records) {
                            " wall is never used: the door in the same wall comes first");
             }
             if (onWall && opening.field == doorSideField) {
-                checkTarget(file, records, record, doorTargetField, fields.doorTarget, "door");
+                checkTarget(file, places, record, doorTargetField, fields.doorTarget, "door");
             }
         }
     }

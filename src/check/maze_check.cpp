@@ -18,7 +18,7 @@ MazeCheck checkMaze(const std::string& path) {
     check.reports = finishedReports(file);
     check.unlisted = file.unlisted;
     for (const UsedRecord& record : analysis.records) {
-        check.cells.push_back({record.cell, record.key, lineOf(file, record.start), record.fields});
+        check.cells.push_back({record.cell, record.key, record.line, record.fields});
     }
     return check;
 }

@@ -1,6 +1,7 @@
 #include "check/record_check.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "check/record_shape.h"
 
@@ -30,6 +31,22 @@ std::optional<int> failingField(const MazeItem& item) {
 }
 
 }  // namespace
+
+RecordPlaces recordPlaces(const std::vector<UsedRecord>& records) {
+    RecordPlaces places;
+    places.fill(-1);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        places[static_cast<std::size_t>(records[i].cell)] = static_cast<int>(i);
+    }
+    return places;
+}
+
+int recordPlace(const RecordPlaces& places, CellId cell) {
+    if (!(cell >= 0 && cell < static_cast<CellId>(places.size())) || cell != std::floor(cell)) {
+        return -1;
+    }
+    return places[static_cast<std::size_t>(cell)];
+}
 
 std::uint64_t fieldOffset(const UsedRecord& record, int field) {
     return record.start + static_cast<std::uint64_t>(recordFieldColumns[field].column) - 1;
@@ -175,17 +192,18 @@ void RecordCheck::onItem(CheckedFile& file, const MazeItem& item, const LineStru
                "remove the comma");
     }
     std::uint64_t& line = firstLine[static_cast<std::size_t>(cell)];
+    if (countedAsSecondRecord(file, cell)) {
+        return;
+    }
     if (line != 0) {
-        if (!countedOnly(file, ReportKind::Warning)) {
-            report(file, start, ReportKind::Warning,
-                   "a second record for cell " + key + ": the game always reads the one on line " +
-                       std::to_string(line) + " and never this one",
-                   "delete one of the two or give this one a number of its own");
-        }
+        report(file, start, ReportKind::Warning,
+               "a second record for cell " + key + ": the game always reads the one on line " +
+                   std::to_string(line) + " and never this one",
+               "delete one of the two or give this one a number of its own");
         return;
     }
     line = lineOf(file, start);
-    UsedRecord record{key, cell, item, start, std::nullopt, 0, -1, ""};
+    UsedRecord record{key, cell, item, start, line, std::nullopt, 0, -1, ""};
     checkShape(file, record, endsInComma);
     if (auto field = failingField(item)) {
         report(file, fieldOffset(record, *field), ReportKind::Error,

@@ -19,6 +19,7 @@ struct UsedRecord {
     int cell = 0;
     MazeItem item;
     std::uint64_t start = 0;           // where its text begins in the file
+    std::uint64_t line = 0;            // the line that holds `start`
     std::optional<CellRecord> fields;  // none when reading its fields fails
     // Where the line first leaves the fixed shape of a record, its report and the line as it
     // was likely meant (empty when no guess fits); shapeReport is -1 for a well-formed line.
@@ -37,6 +38,12 @@ struct Mend {
     int cause = -1;
 };
 
+// Where the record of each cell (by its number) stands in a list of used records, -1 for none.
+using RecordPlaces = std::array<int, 1000>;
+RecordPlaces recordPlaces(const std::vector<UsedRecord>& records);
+// The place of the record of `cell` (a number the game may look up), -1 for none.
+int recordPlace(const RecordPlaces& places, CellId cell);
+
 // Where a field of the record begins in the file.
 std::uint64_t fieldOffset(const UsedRecord& record, int field);
 // A field's text as a message quotes it, without the blanks around it.
@@ -52,6 +59,13 @@ std::string standInFor(CheckedFile& file, CellId cell);
 struct RecordCheck {
     void onItem(CheckedFile& file, const MazeItem& item, const LineStructureCheck& lines);
     void finish(CheckedFile& file);
+    // What onItem does with an item that begins with the key of `cell`, no comma ending the
+    // item before it, when that is only to count it: true, and counted, when the cell has its
+    // record already and reports are only counted now.
+    bool countedAsSecondRecord(CheckedFile& file, int cell) {
+        return firstLine[static_cast<std::size_t>(cell)] != 0 &&
+               countedOnly(file, ReportKind::Warning);
+    }
 
     std::vector<UsedRecord> records;
     // In file order.

@@ -1,6 +1,8 @@
 #include "check/way_out.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <optional>
@@ -16,39 +18,67 @@ namespace {
 // A cell's record as the game's lookup reads it, or none when the lookup fails.
 using LookupResult = std::optional<CellRecord>;
 
+// The cells that records can have, 000 to 999, are kept by their number; other numbers that
+// links hold (a fraction, a number beyond 999) in maps.
+constexpr int cellsByNumber = 1000;
+constexpr int facings = 5;
+
+// The place of a cell among cellsByNumber, or -1.
+int cellNumber(CellId cell) {
+    return cell >= 0 && cell < cellsByNumber && cell == std::floor(cell) ? static_cast<int>(cell)
+                                                                         : -1;
+}
+
 struct Explorer {
+    explicit Explorer(const LookupAnswers& answers) : answers(answers) { stateIndex.fill(-1); }
+
     const LookupAnswers& answers;
-    std::map<CellId, LookupResult> lookups;
-    std::map<std::pair<CellId, Facing>, int> index;
+    std::array<std::optional<LookupResult>, cellsByNumber> numberedLookups;
+    std::map<CellId, LookupResult> otherLookups;
+    std::array<int, cellsByNumber * facings> stateIndex;
+    std::map<std::pair<CellId, Facing>, int> otherStates;
     MazeExploration exploration;
     std::deque<int> waiting;
 
     const LookupResult& lookup(CellId cell) {
-        auto known = lookups.find(cell);
-        if (known == lookups.end()) {
-            LookupResult result;
-            try {
-                result = answers.lookupCell(cell);
-            } catch (const Failure&) {
-                // The file was read before: only the lookup's own failures are left.
-            }
-            known = lookups.emplace(cell, result).first;
+        int number = cellNumber(cell);
+        if (number >= 0 && numberedLookups[static_cast<std::size_t>(number)]) {
+            return *numberedLookups[static_cast<std::size_t>(number)];
         }
-        return known->second;
+        auto known = otherLookups.find(cell);
+        if (known != otherLookups.end()) {
+            return known->second;
+        }
+        LookupResult result;
+        try {
+            result = answers.lookupCell(cell);
+        } catch (const Failure&) {
+            // The file was read before: only the lookup's own failures are left.
+        }
+        if (number >= 0) {
+            return *(numberedLookups[static_cast<std::size_t>(number)] = result);
+        }
+        return otherLookups.emplace(cell, result).first->second;
     }
 
     int stateFor(CellId cell, Facing facing, const std::string& keys) {
-        auto [at, added] =
-            index.emplace(std::pair{cell, facing}, static_cast<int>(exploration.states.size()));
-        if (added) {
+        int number = cellNumber(cell);
+        int* known = nullptr;
+        if (number >= 0 && facing >= 0 && facing < facings) {
+            known = &stateIndex[static_cast<std::size_t>(number * facings + facing)];
+        } else {
+            known = &otherStates.emplace(std::pair{cell, facing}, -1).first->second;
+        }
+        if (*known < 0) {
+            *known = static_cast<int>(exploration.states.size());
             ExploredState state;
             state.cell = cell;
             state.facing = facing;
             state.keys = keys;
             exploration.states.push_back(state);
-            waiting.push_back(at->second);
+            waiting.push_back(*known);
         }
-        return at->second;
+        return *known;
     }
 
     // The depth of the view from this state (1..4), or 0 when a cell of it cannot be looked up.
@@ -113,7 +143,7 @@ struct Explorer {
 }  // namespace
 
 MazeExploration exploreMaze(const LookupAnswers& answers) {
-    Explorer explorer{answers, {}, {}, {}, {}};
+    Explorer explorer(answers);
     explorer.stateFor(1, 1, "");
     while (!explorer.waiting.empty()) {
         int at = explorer.waiting.front();
@@ -145,14 +175,12 @@ MazeExploration checkWayOut(CheckedFile& file, const std::vector<UsedRecord>& re
                "movement rules",
                "open a way to an exit (quarlow-check --map FILE draws the maze)");
     }
+    const RecordPlaces places = recordPlaces(records);
     std::set<CellId> reached;
     std::vector<CellId> exits;  // the cells whose exit play reaches, the nearest first
     for (const ExploredState& state : exploration.states) {
         reached.insert(state.cell);
-        bool ownRecord = std::any_of(records.begin(), records.end(), [&](const UsedRecord& r) {
-            return static_cast<CellId>(r.cell) == state.cell;
-        });
-        if (ownRecord && state.next[2] == exitReached &&
+        if (recordPlace(places, state.cell) >= 0 && state.next[2] == exitReached &&
             std::find(exits.begin(), exits.end(), state.cell) == exits.end()) {
             exits.push_back(state.cell);
         }

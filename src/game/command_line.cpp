@@ -11,6 +11,7 @@
 #include "console/line_input.h"
 #include "files/shown_bytes.h"
 #include "options/option_mistakes.h"
+#include "options/option_start.h"
 #include "text_codes/text_codes.h"
 
 namespace quarlow {
@@ -125,10 +126,7 @@ std::optional<std::string> replayOptionsError(const CommandLine& line, bool pace
 CommandLine parseCommandLine(int argc, char* argv[]) {
     CommandLine line;
     bool paced = false;
-    // The parser's own messages are replaced by ours; 0 also starts it afresh, for a second
-    // command line in the same process.
-    opterr = 0;
-    optind = 0;
+    startReadingOptions();
     for (;;) {
         const int option = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
         if (option == -1) {

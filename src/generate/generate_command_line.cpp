@@ -7,6 +7,7 @@
 
 #include "files/shown_bytes.h"
 #include "options/option_mistakes.h"
+#include "options/option_start.h"
 
 namespace quarlow {
 
@@ -90,9 +91,7 @@ std::string readSize(std::string_view value, GenerateCommandLine& line) {
 GenerateCommandLine parseGenerateCommandLine(int argc, char* argv[]) {
     using Action = GenerateCommandLine::Action;
     GenerateCommandLine line;
-    // The parser's own messages are replaced by ours; 0 also starts it afresh.
-    opterr = 0;
-    optind = 0;
+    startReadingOptions();
     int option;
     while ((option = getopt_long(argc, argv, shortOptions, longOptions, nullptr)) != -1) {
         std::string_view value = optarg != nullptr ? optarg : "";

@@ -100,20 +100,6 @@ bool passItems(MazeFile& maze, const unsigned char* prefix) {
 
 }  // namespace
 
-void passItemsNotToCheck(MazeFile& maze) {
-    if (maze.atEndOfData || maze.bufferFill - maze.position < shortestRun) {
-        return;
-    }
-    const unsigned char* buffer = maze.buffer.get();
-    const unsigned char* run = buffer + maze.position;
-    const unsigned char* end = buffer + maze.bufferFill;
-    if ((*run >= '0' && *run <= '9') || *run == ' ' || *run == '\t') {
-        return;  // a record, most likely: the checker looks at it
-    }
-    const unsigned char* stop = findItemToCheck(run, end - prefixReach, false);
-    maze.position = static_cast<std::size_t>(goOnAt(run, stop, end) - buffer);
-}
-
 const MazeItem& readMazeItemsUntil(MazeFile& maze, std::string_view prefix) {
     const unsigned char* key = reinterpret_cast<const unsigned char*>(prefix.data());
     for (;;) {

@@ -15,10 +15,4 @@ namespace quarlow {
 // before them are passed unread.
 const MazeItem& readMazeItemsUntil(MazeFile& maze, std::string_view prefix);
 
-// Moves the read position over the items that the maze checker need not look at: plain items
-// (no quote, NUL, Ctrl-Z or line feed that joins lines) that end at a line end and begin with
-// none of a digit, ".", "-", a blank or a tab. The last item of the data is never passed, and
-// what is passed is what mazeFileAtEnd and readMazeItem in turn would have read.
-void passItemsNotToCheck(MazeFile& maze);
-
 }  // namespace quarlow

@@ -1,6 +1,7 @@
 // The checker's line count against a plain count of the same bytes: files of line feeds,
 // carriage returns and text in every order, long enough to cross several blocks, asked for
-// lines in file order (as the checks mostly ask) and out of it.
+// lines in file order (as the checks mostly ask) and out of it; and what the same count finds
+// besides: the first Ctrl-Z, and the line feeds without a carriage return before them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -70,6 +71,45 @@ TEST(LineCount, EveryOffsetOfFilesOfLineEndsAcrossBlocks) {
         }
         fs::remove(path);
     }
+}
+
+TEST(LineCount, FindsTheDataEndAndTheLoneLineFeedsBeforeIt) {
+    std::mt19937 random(26);
+    fs::path path =
+        fs::path(testing::TempDir()) / ("line-feeds-" + std::to_string(getpid()) + ".qrl");
+    for (int round = 0; round < 8; ++round) {
+        // Lines of CR LF, with lone line feeds among them in every other round, a Ctrl-Z
+        // anywhere or none, through blocks of 64 bytes and across the marks' spacing.
+        std::string data;
+        while (data.size() < lineMarkSpacing + 300) {
+            data += std::string(random() % 90, 'x') +
+                    (round % 2 == 0 && random() % 4 == 0 ? "\n" : "\r\n");
+        }
+        std::uint64_t dataEnd = round < 6 ? random() % data.size() : data.size();
+        if (dataEnd < data.size()) {
+            data[dataEnd] = '\x1a';
+            data[dataEnd + (data.size() - dataEnd) / 2] = '\x1a';
+        }
+        std::vector<std::uint64_t> lone;
+        for (std::uint64_t at = 0; at < dataEnd; ++at) {
+            if (data[at] == '\n' && (at == 0 || data[at - 1] != '\r')) {
+                lone.push_back(at);
+            }
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+        SCOPED_TRACE("round " + std::to_string(round));
+        CheckedFile file = openCheckedFile(path.string());
+        std::vector<std::uint64_t> found;
+        for (std::uint64_t at = findLoneLineFeed(file, 0, dataEnd); at < dataEnd;
+             at = findLoneLineFeed(file, at + 1, dataEnd)) {
+            found.push_back(at);
+        }
+        EXPECT_EQ(found, lone);
+        countLinesTo(file, data.size());
+        EXPECT_EQ(file.dataEnd, dataEnd);
+        EXPECT_EQ(file.loneLineFeeds.beforeDataEnd, lone.size());
+    }
+    fs::remove(path);
 }
 
 }  // namespace

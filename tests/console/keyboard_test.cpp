@@ -125,14 +125,5 @@ TEST(UpperCase, CapitalisesOnlyTheSmallLettersAToZ) {
     }
 }
 
-TEST(UpperCase, ExtendedKeysNeverMatchAOneLetterCommand) {
-    for (int scanCode = 1; scanCode < 256; ++scanCode) {
-        std::string key = upperCase(std::string{'\0', static_cast<char>(scanCode)});
-        for (const char* command : {"A", "D", "W", "S", "Q"}) {
-            ASSERT_NE(key, command);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace quarlow

@@ -31,11 +31,11 @@ cp "$work/cells" "$work/view"
 # 4:3, that shows the screen; F12 reaches no game: the view stays.
 xdo key F12
 # The file is there, empty, before it is written; its place is told once it is whole.
-for _ in $(seq 100); do
+told_shot() {
     told="$(sed -n 's/^quarlow: screenshot //p' "$work/stderr" | head -n 1)"
-    [ -n "$told" ] && break
-    sleep 0.1
-done
+    [ -n "$told" ]
+}
+until_true 60 told_shot || fail "F12's screenshot was not told"
 shot="$(find "$HOME" -maxdepth 1 -name 'quarlow-*.png' | head -n 1)"
 [ -n "$shot" ] || fail "F12 wrote no screenshot into the home folder"
 [ -z "$(find "$play" -name 'quarlow-*.png')" ] || fail "F12 wrote into the working folder"
@@ -47,22 +47,16 @@ read -r shot_w shot_h < <(identify -format '%w %h\n' "$shot")
 read_cells "$shot" 0 0 "$shot_w" "$shot_h" >"$work/shot_cells"
 cmp -s "$work/shot_cells" "$work/view" || fail "the screenshot does not show the screen shown"
 xdo key F12
-shots() { find "$HOME" -maxdepth 1 -name 'quarlow-*.png' | wc -l; }
-for _ in $(seq 50); do
-    [ "$(shots)" = 2 ] && break
-    sleep 0.1
-done
-[ "$(shots)" = 2 ] || fail "a second F12 did not write a second file"
+two_shots() { [ "$(find "$HOME" -maxdepth 1 -name 'quarlow-*.png' | wc -l)" = 2 ]; }
+until_true 60 two_shots || fail "a second F12 did not write a second file"
 
 # F9: square pixels, 3 times in a window of 960 x 720, with black bars above and below.
 xdo key F9
+shows_view_at() {
+    read_screen_at "$@" "$work/cells" && cmp -s "$work/cells" "$work/view"
+}
 until_screen_at() {
-    for _ in $(seq 50); do
-        read_screen_at "$@" "$work/cells"
-        cmp -s "$work/cells" "$work/view" && return 0
-        sleep 0.2
-    done
-    return 1
+    until_true 60 shows_view_at "$@"
 }
 until_screen_at 0 60 960 600 || fail "after F9 the screen is not at 0,60 960 x 600"
 if ! { all_black "$work/shot.png" 0 0 960 60 && all_black "$work/shot.png" 0 660 960 60; }; then
@@ -117,7 +111,7 @@ rm "$settings"
 not_found_shows() { shows_lines "$1" 3 "What maze should I load? nowhere" 4 "Maze not found. Quitting..."; }
 start_game "$play" nowhere
 until_screen not_found_shows || fail "the failure's message does not show in the window"
-sleep 1.5
+until_true 60 held_or_ended || fail "the game did not come to wait for a key under its message"
 kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key"
 until_screen not_found_shows || fail "the failure's message did not stay"
 press_until_end space

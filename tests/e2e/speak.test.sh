@@ -35,11 +35,8 @@ echo "default_driver=null" >"$speech/home/.libao"
 HOME="$speech/home" speech-dispatcher -s -C "$speech" -c unix_socket -S "$speech/socket" -t 0 \
     >"$speech/daemon.log" 2>&1 &
 speech_pid=$!
-for _ in $(seq 100); do
-    [ -S "$speech/socket" ] && break
-    sleep 0.1
-done
-[ -S "$speech/socket" ] || fail "the speech service did not start: $(cat "$speech/daemon.log")"
+until_true 60 test -S "$speech/socket" ||
+    fail "the speech service did not start: $(cat "$speech/daemon.log")"
 export SPEECHD_ADDRESS="unix_socket:$speech/socket"
 
 tutorial_folder
@@ -65,14 +62,13 @@ xkeys+=(x)
 [ -s "$work/expected" ] || fail "the headless game said nothing"
 
 said_so_far() { sed 's/ *$//' "$said"; }
+# Whether the service has said the lines of the file $1, and nothing else.
+said_just() { said_so_far | cmp -s - "$1"; }
 # Waits until the service has said the expected lines of the waits 1..$1, and nothing else.
 said_through() {
     awk -v last="$1" -F': ' '$1 <= last { sub(/^[0-9]+: /, ""); print }' "$work/expected" \
         >"$work/wanted"
-    for _ in $(seq 300); do
-        said_so_far | cmp -s - "$work/wanted" && return 0
-        sleep 0.1
-    done
+    until_true 120 said_just "$work/wanted" && return 0
     echo "--- said:" >&2
     said_so_far >&2
     echo "--- wanted:" >&2
@@ -91,11 +87,7 @@ for ((i = 0; i < ${#xkeys[@]}; i++)); do
         # F5, no key of the game's, says the first view again.
         xdo key F5
         tail -n 1 "$work/wanted" | cat "$work/wanted" - >"$work/again"
-        for _ in $(seq 300); do
-            said_so_far | cmp -s - "$work/again" && break
-            sleep 0.1
-        done
-        said_so_far | cmp -s - "$work/again" || fail "F5 did not say the view again"
+        until_true 120 said_just "$work/again" || fail "F5 did not say the view again"
         sed -i '$d' "$said"
     fi
 done

@@ -102,7 +102,7 @@ xdo type r
 xdo key Return
 # (The full-screen switches leave the window's picture unreadable without a window manager;
 # tests/e2e/conveniences.test.sh reads a held message.)
-sleep 1.5
+until_true 60 held_or_ended || fail "the game did not come to wait for a key under its message"
 kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key took the message away"
 press_until_end shift
 grep -q "File is not a maze. Quitting..." "$work/stderr" ||

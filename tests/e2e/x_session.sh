@@ -4,9 +4,13 @@
 # by ctest).
 #
 # A test calls start_x_server, then start_game, then reads the window with read_cells and
-# sends keys with xdotool. Everything started here is stopped when the test ends.
+# sends keys with xdotool. Everything started here is stopped when the test ends. Each wait
+# below is for something the server or the game shows, within a bound generous enough for a
+# machine under heavy load.
 
 : "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}" "${QUARLOW_TITLE:?}"
+# shellcheck source=tests/support/waiting.sh
+. "$QUARLOW_SOURCE_DIR/tests/support/waiting.sh"
 # The game's window by its whole title, for xdotool search --name: each character that a
 # pattern reads as more than itself behind a backslash.
 # shellcheck disable=SC2001 # (a class of characters, each kept with a backslash)
@@ -88,25 +92,37 @@ tutorial_folder() {
     [ -n "$path" ] || fail "the maze checker gave no path through the tutorial"
 }
 
-# Starts a window manager, openbox, on the X server, and waits (up to 20 s) until it manages
-# the screen: until it has named itself on the root window.
+# Whether the window manager manages the screen (it has named itself on the root window), or
+# has ended.
+manages_or_ended() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        ! kill -0 "$wm_pid" 2>/dev/null
+}
+
+# Starts a window manager, openbox, on the X server, and waits (up to 60 s) until it manages
+# the screen.
 start_window_manager() {
     command -v openbox >/dev/null || fail "openbox is missing (scripts/test installs it)"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    if until_true 60 manages_or_ended && kill -0 "$wm_pid" 2>/dev/null; then
+        return 0
+    fi
     fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # The command start_game runs: the game of the build.
 game_command=("$QUARLOW_BUILD_DIR/quarlow")
 
+# Whether the game's window is mapped (setting window to it), or the game has ended.
+mapped_or_ended() {
+    window="$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null |
+        head -n 1 || true)"
+    [ -n "$window" ] || ! kill -0 "$game_pid" 2>/dev/null
+}
+
 # Starts the game (game_command) in the folder $1 (which may hold MAZES/), with the arguments
-# that follow, and waits (up to 30 s) for its window, found by its title once it is mapped:
+# that follow, and waits (up to 60 s) for its window, found by its title once it is mapped:
 # the title is set before the window is mapped, and a key sent to a window not yet mapped is lost. Sets
 # game_pid and window. A game that could not reach the server (see x_client) ends at once
 # with "Illegal function call"; it is started again, at most twice.
@@ -118,13 +134,8 @@ start_game() {
         game_pid=$!
         game_status=""
         window=""
-        for _ in $(seq 300); do
-            window="$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null |
-                head -n 1 || true)"
-            [ -n "$window" ] && return 0
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        until_true 60 mapped_or_ended
+        [ -n "$window" ] && return 0
         kill -0 "$game_pid" 2>/dev/null && fail "no window titled \"$QUARLOW_TITLE\" appeared"
         status=0
         wait "$game_pid" || status=$?
@@ -135,32 +146,41 @@ start_game() {
     fail "the game could not open its window"
 }
 
-# Whether the game has ended; if so, sets game_status to its exit status.
+# Whether the game has ended; if so, sets game_status to its exit status (once: asked again,
+# it keeps it).
 game_ended() {
+    [ -n "$game_status" ] && return 0
     kill -0 "$game_pid" 2>/dev/null && return 1
     game_status=0
     wait "$game_pid" || game_status=$?
 }
 
-# Waits up to 30 s for the game to end and sets game_status to its exit status.
+# Waits up to 120 s for the game to end and sets game_status to its exit status.
 wait_for_end() {
-    for _ in $(seq 300); do
-        game_ended && return 0
-        sleep 0.1
-    done
-    fail "the game did not end"
+    until_true 120 game_ended || fail "the game did not end"
 }
 
-# Presses the key $1 until the game ends (for at most 30 s) and sets game_status to its exit
+# Whether the game waits for a key: blocked on the window system's connection, not sleeping in
+# a pause.
+waits_for_key() {
+    blocked_in "$game_pid" "$poll_calls"
+}
+
+# Whether the game holds its failing ending on screen for a key, past the pause in which keys
+# typed ahead are let pass, or has ended (setting game_status).
+held_or_ended() {
+    game_ended || waits_for_key
+}
+
+# Presses the key $1 until the game ends (for at most 120 s) and sets game_status to its exit
 # status. A failing ending held in the window lets keys pressed during its half-second pause
-# pass, and on a slow machine that pause may begin late: a single press could fall into it.
+# pass, and on a slow machine that pause may begin late: a single press could fall into it, so
+# the key is pressed again each second.
 press_until_end() {
-    for _ in $(seq 30); do
+    local deadline=$((SECONDS + 120))
+    while ((SECONDS < deadline)); do
         xdo key "$1"
-        for _ in $(seq 10); do
-            game_ended && return 0
-            sleep 0.1
-        done
+        until_true 1 game_ended && return 0
     done
     fail "the game did not end on $1"
 }
@@ -170,13 +190,14 @@ window_size() {
     xdo getwindowgeometry "$window" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }'
 }
 
-# Waits up to 10 s for the window to be $1 x $2 pixels.
+# Whether the window is $1 x $2 pixels.
+has_size() {
+    [ "$(window_size)" = "$1 $2" ]
+}
+
+# Waits up to 60 s for the window to be $1 x $2 pixels.
 until_size() {
-    for _ in $(seq 50); do
-        [ "$(window_size)" = "$1 $2" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    until_true 60 has_size "$1" "$2"
 }
 
 # Captures the window into the image file $1.
@@ -310,13 +331,13 @@ shows_a_view() {
     return 1
 }
 
-# Reads the screen into $work/cells until the check "$@" holds for it (the cells file is its
-# last argument), for up to 10 s.
+# Whether the check "$@" holds for the screen read now into $work/cells (the cells file is
+# its last argument).
+screen_holds() {
+    read_screen "$work/cells" && "$@" "$work/cells"
+}
+
+# Reads the screen into $work/cells until the check "$@" holds for it, for up to 60 s.
 until_screen() {
-    for _ in $(seq 50); do
-        read_screen "$work/cells"
-        "$@" "$work/cells" && return 0
-        sleep 0.2
-    done
-    return 1
+    until_true 60 screen_holds "$@"
 }

@@ -162,5 +162,37 @@ TEST(TurnLoop, StepsBackQuitsAndIgnoresKeysWithoutAMove) {
     EXPECT_EQ(game.platform.errorText, "");
 }
 
+// No extended key is a command, whatever its scan code: from a cell where W and S both move and
+// A and D turn, each of the 255 leaves the player where he stood, facing the same way, among
+// them those whose scan code is a command's letter (F7 "A", F10 "D", Delete "S", Page Down
+// "Q") or its small letter (Ctrl+Left "s", Ctrl+Home "w"). Q then quits as ever.
+TEST(TurnLoop, NoExtendedKeyIsACommand) {
+    HeadlessGame game;
+    game.writeMaze("pair", {
+                               "[MAZE]",
+                               "001: 002 002 000 000 0000 0",
+                               "002: 001 001 000 000 0000 0",
+                           });
+    const std::vector<std::uint8_t> view = game.viewOf("pair", 1, 1);
+    int scanCode = 0;
+    game.platform.pressText("pair\r");
+    game.platform.onWait = [&](HeadlessPlatform& platform) {
+        SCOPED_TRACE(scanCode == 0
+                         ? std::string("the first view")
+                         : "after the extended key of scan code " + std::to_string(scanCode));
+        EXPECT_EQ(gameState().currentCell, 1);
+        EXPECT_EQ(gameState().facing, 1);
+        EXPECT_EQ(platform.shown, view);
+        if (++scanCode < 256) {
+            platform.press(KeyEntry{0, static_cast<std::uint8_t>(scanCode)});
+        } else {
+            platform.pressText("q");
+        }
+    };
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_EQ(gameState().ending, Ending::Quit);
+    EXPECT_EQ(scanCode, 256);
+}
+
 }  // namespace
 }  // namespace quarlow

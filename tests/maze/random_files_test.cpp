@@ -164,69 +164,6 @@ TEST(RandomFiles, ReaderAgreesOnFilesLongerThanItsBuffer) {
     }
 }
 
-// What the checker reads with passItemsNotToCheck before each item (but after an item that ends
-// in a comma) is the plain reading's items with only plain ones left out: every item it reads
-// is the next of the plain reading's that it does not pass, none it passes begins (after
-// blanks and tabs) with a digit, or with "." or "-" and a ":" three bytes on, ends in a comma
-// or is quoted, the last item read
-// is the data's last, and the reading ends with the same failure.
-void checkPassedItems(const TempFolder& folder, std::uint64_t seed) {
-    std::span<const ScanPath> paths = scanPathsAvailable();
-    ScopedScanPath chosen(paths[seed % paths.size()]);
-    Draw draw(seed);
-    ReferenceFile reference{randomFile(draw, seed % 2 == 0)};
-    static const std::size_t bufferSizes[] = {61, 100, 4096, mazeBufferSize};
-    MazeFile maze = openMazeFile(folder.write("random.qrl", reference.bytes),
-                                 bufferSizes[draw.below(std::size(bufferSizes))]);
-    std::string where = "seed " + std::to_string(seed) + " scan " + scanPathName(scanPathInUse());
-    std::vector<ReferenceItem> expected;
-    std::string expectedFailure = failureOf([&] {
-        while (!referenceAtEnd(reference)) {
-            expected.push_back(referenceReadItem(reference));
-        }
-    });
-    std::size_t next = 0;
-    bool afterComma = false;
-    std::string failure = failureOf([&] {
-        for (;;) {
-            if (!afterComma) {
-                passItemsNotToCheck(maze);
-            }
-            if (mazeFileAtEnd(maze)) {
-                return;
-            }
-            const MazeItem& item = readMazeItem(maze);
-            while (next < expected.size() && expected[next].begin != item.begin) {
-                const ReferenceItem& passed = expected[next++];
-                std::string text = passed.text;
-                bool quoted = reference.bytes[passed.begin] == '"';
-                bool comma = passed.end > passed.begin && reference.bytes[passed.end - 1] == ',';
-                char first = text.empty() ? 'x' : text[0];
-                bool keyLike = (first == '.' || first == '-') && text.size() > 3 && text[3] == ':';
-                ASSERT_FALSE(quoted || comma || (first >= '0' && first <= '9') || keyLike)
-                    << where << " passed item at " << passed.begin << ": " << text;
-            }
-            ASSERT_LT(next, expected.size()) << where << " read an item not there";
-            expectSameItem(item, expected[next++], where);
-            afterComma = item.end > item.begin && reference.bytes[item.end - 1] == ',';
-        }
-    });
-    EXPECT_EQ(failure, expectedFailure) << where;
-    if (failure.empty() && !expected.empty()) {
-        EXPECT_EQ(next, expected.size()) << where << " the last item was passed";
-    }
-}
-
-TEST(RandomFiles, TheCheckersPassLeavesOutOnlyPlainItems) {
-    TempFolder folder;
-    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
-        checkPassedItems(folder, 2000000 + seed);
-        if (HasFailure()) {
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 }  // namespace quarlow

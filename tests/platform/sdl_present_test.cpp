@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/picture_scaler.h"
@@ -74,6 +75,34 @@ TEST_F(Scaling, EachPictureColumnAndRowShowsTheScreenPixelUnderItsCentre) {
             const int column = ((2 * (x - 70) + 1) * 320 - 1) / (2 * 560);
             const int row = ((2 * y + 1) * 200 - 1) / (2 * 420);
             ASSERT_EQ(at(x, y), palette[(column + row) % 16]) << x << "," << y;
+        }
+    }
+}
+
+// Targets of 2, 3 and 4 bytes a pixel get the same picture, each pixel the low bytes of its
+// colour; a colour number takes the colour of its low four bits.
+TEST_F(Scaling, EveryPixelWidthShowsTheSamePicture) {
+    for (int i = 0; i < screenWidth * screenHeight; ++i) {
+        screen[i] =
+            static_cast<std::uint8_t>((i % screenWidth + i / screenWidth) % 16 + 16 * (i % 7));
+        palette[i % 16] = 0x00C0FFEEu + 0x01010101u * (i % 16);
+    }
+    for (const int bytesPerPixel : {2, 3, 4}) {
+        const int pitch = width * bytesPerPixel + 5;  // rows not packed
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pitch) * height, 0xEE);
+        const PixelTarget narrow{bytes.data(), pitch, width, height, bytesPerPixel};
+        scaler.drawAll(screen, palette, bar, narrow, {70, 0, 560, 420});
+        for (int y = 0; y < height; ++y) {
+            for (int x = 60; x < 640; ++x) {
+                const int column = ((2 * (x - 70) + 1) * 320 - 1) / (2 * 560);
+                const int row = ((2 * y + 1) * 200 - 1) / (2 * 420);
+                const std::uint32_t expected =
+                    x < 70 || x >= 630 ? bar : palette[(column + row) % 16];
+                std::uint32_t shown = 0;
+                std::memcpy(&shown, &bytes[y * pitch + x * bytesPerPixel], bytesPerPixel);
+                const std::uint32_t mask = bytesPerPixel == 4 ? ~0u : (1u << 8 * bytesPerPixel) - 1;
+                ASSERT_EQ(shown, expected & mask) << bytesPerPixel << ": " << x << "," << y;
+            }
         }
     }
 }

@@ -56,17 +56,13 @@ socket="quarlow-replay-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 env -u DISPLAY tmux -u -L "$socket" -f /dev/null new-session -d -x 160 -y 60 \
     "cd '$work' && '$QUARLOW_BUILD_DIR/quarlow' --terminal --replay slow.qrr 2>slow.err; echo \$? >slow.status"
-for _ in $(seq 200); do
-    # The first view, in braille (U+2800 to U+28FF: E2 A0 80 to E2 A3 BF in UTF-8).
-    tmux -L "$socket" capture-pane -p | LC_ALL=C grep -q $'\xe2[\xa0-\xa3]' && break
-    sleep 0.05
-done
+# The first view, in braille (U+2800 to U+28FF: E2 A0 80 to E2 A3 BF in UTF-8).
+shows_braille() { tmux -L "$socket" capture-pane -p | LC_ALL=C grep -q $'\xe2[\xa0-\xa3]'; }
+until_true 120 shows_braille ||
+    fail "the slow replay showed no view: $(tmux -L "$socket" capture-pane -p; cat slow.err)"
 printf '\r\n' >>MAZES/example.qrl
-for _ in $(seq 200); do
-    [ -s slow.status ] && break
-    sleep 0.05
-done
-[ "$(cat slow.status 2>/dev/null)" = 0 ] || fail "the slow replay ended with '$(cat slow.status)'"
+until_true 120 test -s slow.status || fail "the slow replay did not end: $(cat slow.err)"
+[ "$(cat slow.status)" = 0 ] || fail "the slow replay ended with '$(cat slow.status)'"
 grep -qF "the maze ./MAZES/example.qrl changed during the run" slow.err ||
     fail "a maze changed during its replay is not told of: $(cat slow.err)"
 

@@ -5,6 +5,8 @@
 # which window.test.sh runs one after the other.
 set -euo pipefail
 : "${QUARLOW_SOURCE_DIR:?}" "${QUARLOW_BUILD_DIR:?}"
+# shellcheck source=tests/support/waiting.sh
+. "$QUARLOW_SOURCE_DIR/tests/support/waiting.sh"
 
 # The game's working folder, and a folder of our own for the display's number and what the
 # game writes to standard error.
@@ -32,11 +34,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -ac -noreset -nolisten tcp -screen 0 1024x768x24 3>"$notes/display" \
     2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$notes/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$notes/display" ]] || { echo "FAIL: the virtual display did not start" >&2; exit 1; }
+until_true 60 test -s "$notes/display" ||
+    { echo "FAIL: the virtual display did not start" >&2; exit 1; }
 DISPLAY=":$(head -n 1 "$notes/display")"
 export DISPLAY
 
@@ -50,8 +49,15 @@ write_maze() {
     sed 's/$/\r/' >"$work/MAZES/$1.qrl"
 }
 
+# Whether the game's window is mapped (setting window to it), or the game has ended.
+mapped_or_ended() {
+    window="$(xdotool search --onlyvisible --name '^Quarlow' 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] || ! game_running
+}
+
 # Starts the game in the working folder (as the user given, else as ourselves) and waits until
-# its window is mapped (its title is set before) and has the keyboard.
+# its window is mapped (its title is set before), has the keyboard, and the game waits for a
+# key.
 start_game() {
     local as=()
     if [[ -n "${1:-}" ]]; then
@@ -62,18 +68,14 @@ start_game() {
     (cd "$work" && SDL_AUDIODRIVER=dummy LC_ALL="${game_locale:-${LC_ALL:-}}" \
         exec "${as[@]}" "$QUARLOW_BUILD_DIR/quarlow" 2>"$notes/err") &
     game_pid=$!
-    local window=""
-    for _ in $(seq 300); do
-        window="$(xdotool search --onlyvisible --name '^Quarlow' 2>/dev/null | head -1 || true)"
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
+    window=""
+    until_true 60 mapped_or_ended
     if [[ -z "$window" ]]; then
         game_running || echo "the game ended; it said: $(cat "$notes/err")" >&2
         fail "the game's window never opened"
     fi
     xdotool windowfocus --sync "$window"
-    sleep 0.3
+    wait_idle
 }
 
 # Types TEXT at the prompt and Enter. The keyboard queue holds 15 keys and drops those that
@@ -128,24 +130,33 @@ game_running() {
     kill -0 "$game_pid" 2>/dev/null
 }
 
-# Waits (at most 30 s) for the game to end, then checks its exit status and the message it
+game_ended() {
+    ! game_running
+}
+
+# Whether the game waits for a key, blocked on the window system's connection and not
+# sleeping in a pause, or has ended.
+waits_or_ended() {
+    game_ended || blocked_in "$game_pid" "$poll_calls"
+}
+
+# Waits (at most 120 s) for the game to end, then checks its exit status and the message it
 # wrote to standard error ("" for none); the display's libraries may write there too. A
 # failing ending holds its screen in the window until a key: once the game waits, and its
 # half-second pause (in which keys typed ahead are let pass) is over, a key, pressed again
 # each second until the game ends, since on a slow machine that pause may begin late.
 expect_end() {
-    local status=0
+    local status=0 deadline=$((SECONDS + 120))
     if [[ "$1" != 0 ]] && game_running; then
         wait_idle
-        sleep 0.6
+        until_true 60 waits_or_ended || fail "the game never came to wait for a key"
         game_running || fail "the window closed before a key took the failure's screen away"
     fi
-    for i in $(seq 300); do
-        game_running || break
-        if [[ "$1" != 0 ]] && ((i % 10 == 1)); then
+    while game_running && ((SECONDS < deadline)); do
+        if [[ "$1" != 0 ]]; then
             xdotool key x
         fi
-        sleep 0.1
+        until_true 1 game_ended || true
     done
     game_running && fail "the game did not end"
     wait "$game_pid" || status=$?

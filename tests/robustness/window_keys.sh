@@ -18,18 +18,17 @@ start_game
 reply corridor
 wait_idle
 xdotool keydown w
-for _ in $(seq 600); do
-    game_running || break
-    sleep 0.1
-done
+until_true 120 game_ended || fail "W held down did not walk to the exit"
 xdotool keyup w
 expect_end 0 ""
 echo "W held down walked 120 cells to the exit"
 
-# Four cells in a ring: W held for 10 s never stops moving; once it is let go, Q ends the game
-# within 16 presses. Repeats that came while a turn was drawn wait in the keyboard queue (15
-# at most) and each turn takes one, so Q ends it at once only where the game kept up with the
-# repeats, which a loaded machine may not.
+# Four cells in a ring: W held down never stops moving, for as long as about 10 s of the
+# display's repeats take where the game keeps up with them (600 writes to the display: each
+# turn's picture takes at least one); once it is let go, Q ends the game within 16 presses.
+# Repeats that came while a turn was drawn wait in the keyboard queue (15 at most) and each
+# turn takes one, so Q ends it at once only where the game kept up with the repeats, which a
+# loaded machine may not.
 write_maze ring <<'MAZE'
 [MAZE]
 001: 002 004 000 000 0000 0
@@ -41,8 +40,10 @@ start_game
 reply ring
 wait_idle
 before="$(grep VmHWM "/proc/$game_pid/status" | tr -dc 0-9)"
+writes() { awk '$1 == "syscw:" { print $2 }' "/proc/$game_pid/io" 2>/dev/null || echo 0; }
+moved_on() { game_ended || (($(writes) - $1 >= 600)); }
 xdotool keydown w
-sleep 10
+until_true 120 moved_on "$(writes)" || fail "the game stopped moving while W was held"
 xdotool keyup w
 after="$(grep VmHWM "/proc/$game_pid/status" | tr -dc 0-9)"
 game_running || fail "the game ended while W was held"
@@ -52,7 +53,7 @@ for _ in $(seq 16); do
 done
 expect_end 0 ""
 (( after - before < 8192 )) || fail "peak memory grew by $((after - before)) KiB while W was held"
-echo "W held for 10 s, then Q ended the game; peak memory ${before} -> ${after} KiB"
+echo "W held for 600 turns' writes, then Q ended the game; peak memory ${before} -> ${after} KiB"
 
 # A flood of 2000 typed characters at the prompt: the reply keeps 255 of them, and Enter still
 # ends it; there is no maze of that name.

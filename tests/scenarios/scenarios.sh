@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # Shared by the scenario runners (sourced): the scenarios made by the headless game, and the
 # checks every runner makes the same way.
+# shellcheck source=tests/support/waiting.sh
+. "$QUARLOW_SOURCE_DIR/tests/support/waiting.sh"
 
 # make_scenarios DIR [--one-pixel-off NAME]: DIR gets each scenario's replay, the screens the
 # headless game showed at its waits, the outcome the table expects, and MAZES/ to play in.
@@ -41,30 +43,4 @@ keep_recording() {
     mkdir -p "$kept/MAZES"
     cp "$(dirname "$1")"/MAZES/*.qrl "$kept/MAZES/"
     cp "$1" "$kept/"
-}
-
-# The system calls of this machine's kernel that a front end's wait for a key blocks in (poll,
-# ppoll); a pause sleeps in others (nanosleep in the window; in the terminal a poll of one
-# descriptor). Read by the runners that source this file.
-# shellcheck disable=SC2034
-case "$(uname -m)" in
-    x86_64) poll_calls=" 7 271 " ;;
-    aarch64) poll_calls=" 73 " ;;
-    *) poll_calls="" ;;
-esac
-
-# blocked_in PID CALLS [DESCRIPTORS]: whether the process sleeps in one of the system calls
-# CALLS (and, given DESCRIPTORS, polls that many). Where the system does not tell a process's
-# system call (another kernel, or one that keeps it from other users), a sleeping process
-# counts as blocked there.
-blocked_in() {
-    local call _ count state
-    state="$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)"
-    [ "$state" = S ] || return 1
-    if [ -n "$2" ] && read -r call _ count _ <"/proc/$1/syscall" 2>/dev/null &&
-        [[ "$call" =~ ^[0-9]+$ ]]; then
-        [[ "$2" == *" $call "* && ( -z "${3:-}" || "$count" == "$3" ) ]]
-    else
-        return 0
-    fi
 }

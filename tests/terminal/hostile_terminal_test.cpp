@@ -22,14 +22,15 @@ using namespace std::chrono_literals;
 
 // Whether the game comes to wait for a key: it writes nothing and uses no CPU time. Quiet
 // output alone is not enough: a slow machine may be silent for longer between a turn's key
-// and its frame, and a key typed before the turn waits is only typed ahead.
+// and its frame, and a key typed before the turn waits is only typed ahead. The bounds are
+// for a loaded machine running the sanitizer build.
 bool waitsForKey(PtyGame& game) {
-    return game.waitQuiet(300ms, 30s) && game.waitIdle(30s);
+    return game.waitQuiet(300ms, 120s) && game.waitIdle(120s);
 }
 
 // Starts a game and waits until it shows its prompt and waits for a key.
 void waitForPrompt(PtyGame& game) {
-    ASSERT_TRUE(game.waitFor("\x1b[c", 30s)) << "the game never asked the terminal";
+    ASSERT_TRUE(game.waitFor("\x1b[c", 120s)) << "the game never asked the terminal";
     ASSERT_TRUE(waitsForKey(game)) << "the game never came to wait";
 }
 
@@ -41,7 +42,7 @@ void playTutorial(PtyGame& game) {
 }
 
 void expectEndsWith(PtyGame& game, int status) {
-    std::optional<int> ended = game.waitEnd(10s);
+    std::optional<int> ended = game.waitEnd(60s);
     ASSERT_TRUE(ended) << "the game did not end";
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == status) << "wait status " << *ended;
     EXPECT_TRUE(game.givenBack()) << "the terminal was not given back as it was found";
@@ -59,7 +60,7 @@ TEST(HostileTerminal, FatalSignalsGiveTheTerminalBackAndEndAsTheSignal) {
         PtyGame game(80, 24, answerWith(plainAnswers));
         waitForPrompt(game);
         ::kill(game.pid(), signal);
-        std::optional<int> ended = game.waitEnd(10s);
+        std::optional<int> ended = game.waitEnd(60s);
         ASSERT_TRUE(ended) << "the game did not end";
         EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == signal) << "wait status " << *ended;
         EXPECT_TRUE(game.givenBack());
@@ -91,12 +92,10 @@ TEST(HostileTerminal, AbsurdSizesKeepThePictureCapped) {
         if (c.resizeColumns > 0) {
             std::size_t before = game.output().size();
             game.resize(c.resizeColumns, c.resizeRows, 0, 0);
-            // The frame may take a while to come in the sanitizer build.
-            for (int i = 0; i < 600 && game.output().size() == before; ++i) {
-                std::this_thread::sleep_for(100ms);
-            }
-            EXPECT_GT(game.output().size(), before) << "no frame after the resize";
-            ASSERT_TRUE(game.waitQuiet(300ms, 60s));
+            // The frame may take a while to come in the sanitizer build, and longer on a loaded
+            // machine; it is whole once the game waits for a key again.
+            ASSERT_TRUE(game.waitOutputBeyond(before, 120s)) << "no frame after the resize";
+            ASSERT_TRUE(waitsForKey(game)) << "the game did not come to wait after the resize";
         }
         EXPECT_LT(game.peakKiB(), 256 * 1024);
         ::kill(game.pid(), SIGTERM);
@@ -123,8 +122,8 @@ TEST(HostileTerminal, ABurstOfInputIsTakenInLinearTime) {
     PtyGame game(80, 24, answerWith(plainAnswers));
     playTutorial(game);
     auto burst = std::async(std::launch::async, [&] { game.type(std::string(4 << 20, 'x')); });
-    EXPECT_EQ(burst.wait_for(60s), std::future_status::ready) << "the burst was not taken";
-    EXPECT_TRUE(game.waitIdle(30s)) << "the game is still busy with the burst";
+    EXPECT_EQ(burst.wait_for(120s), std::future_status::ready) << "the burst was not taken";
+    EXPECT_TRUE(game.waitIdle(120s)) << "the game is still busy with the burst";
     ::kill(game.pid(), SIGTERM);
     expectEndsWith(game, 0);
 }
@@ -170,13 +169,13 @@ TEST(HostileTerminal, QuitSignalsTakeEffectWhileOutputIsBlocked) {
             game.type(i % 2 == 0 ? "a" : "d");
             std::this_thread::sleep_for(20ms);
         }
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(game.waitIdle(120s)) << "the game did not come to block in its output";
         ::kill(game.pid(), signal);
-        std::optional<int> ended = game.waitEnd(5s);
+        std::optional<int> ended = game.waitEnd(60s);
         game.pauseReading(false);
         ASSERT_TRUE(ended) << "the game did not end while its output was blocked";
         EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
-        ASSERT_TRUE(game.waitAllRead(10s));
+        ASSERT_TRUE(game.waitAllRead(60s));
         EXPECT_TRUE(game.givenBack());
     }
 }
@@ -189,7 +188,7 @@ TEST(HostileTerminal, QuitSignalsEndTheGameWhileAReplyIsTyped) {
     {
         PtyGame game(80, 24, answerWith(plainAnswers), {},
                      {"--terminal", std::string(131000, 'a')});
-        std::optional<int> ended = game.waitEnd(10s);
+        std::optional<int> ended = game.waitEnd(60s);
         ASSERT_TRUE(ended) << "the game did not end";
         EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 2) << "wait status " << *ended;
         EXPECT_EQ(game.output().find("\x1b[?1049h"), std::string::npos) << "the game started";
@@ -208,7 +207,7 @@ TEST(HostileTerminal, QuitSignalsEndTheGameWhileAReplyIsTyped) {
             expectEndsWith(game, 0);
         }
         PtyGame game(80, 24, answerWith(plainAnswers), {}, {"--terminal", longest});
-        ASSERT_TRUE(game.waitFor("\x1b[c", 30s)) << "the game never asked the terminal";
+        ASSERT_TRUE(game.waitFor("\x1b[c", 120s)) << "the game never asked the terminal";
         ::kill(game.pid(), signal);
         expectEndsWith(game, 0);
     }

@@ -211,6 +211,11 @@ bool PtyGame::waitFor(std::string_view text, std::chrono::seconds limit) {
     return arrived_.wait_for(lock, limit, [&] { return output_.find(text) != std::string::npos; });
 }
 
+bool PtyGame::waitOutputBeyond(std::size_t size, std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, limit, [&] { return output_.size() > size; });
+}
+
 std::optional<int> PtyGame::waitEnd(std::chrono::seconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!status_ && std::chrono::steady_clock::now() < deadline) {

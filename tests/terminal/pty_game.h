@@ -48,6 +48,8 @@ public:
     bool waitIdle(std::chrono::seconds limit);
     // Waits until the game has written `text` (false after `limit`).
     bool waitFor(std::string_view text, std::chrono::seconds limit);
+    // Waits until the game has written more than `size` bytes in all (false after `limit`).
+    bool waitOutputBeyond(std::size_t size, std::chrono::seconds limit);
     // Waits for the game to end; its wait status, none when it is still running after
     // `limit`. Unless reading is paused, what the game wrote has then all been read.
     std::optional<int> waitEnd(std::chrono::seconds limit);

@@ -57,11 +57,13 @@ export async function startBrowser({ args: extraArgs = [], site = webDir } = {})
     };
 }
 
-// Waits until the game waits for a key again after `waitsBefore` waits, or its run has ended.
+// Waits until the game waits for a key again after `waitsBefore` waits, or its run has ended,
+// and the page's controls are shown (a frame after the game's first picture).
 export async function settled(page, waitsBefore) {
     await page.waitForFunction(before => {
         const state = window.quarlowState;
-        return state && ((state.waiting && state.waits > before) || state.ended !== null);
+        return state && !document.body.classList.contains('starting') &&
+            ((state.waiting && state.waits > before) || state.ended !== null);
     }, { timeout: 10000 }, waitsBefore);
     return page.evaluate(() => ({ ...window.quarlowState }));
 }

@@ -128,14 +128,16 @@ test('lying: a maze from the list by a tap, and a held button repeats until let 
     await page.waitForFunction(waits => window.quarlowState.waits >= waits + 5, {}, waitsInMaze);
     assert.deepEqual(await page.evaluate(() => window.quarlowState.keysHeld), ['d']);
     await page.touchscreen.touchEnd();
-    // Once let go, no more turns come: the game waits, and its picture is that of as many
-    // turns as it took.
-    await page.waitForFunction(() => window.quarlowState.waiting &&
-        performance.now() - window.quarlowState.lastFrameTime > 300, { polling: 50 });
+    // Once let go, no more turns come: nothing is held, the game has taken every key sent and
+    // waits (a key sent wakes it at once), and its picture is that of as many turns as it took.
+    await page.waitForFunction(() => window.quarlowState.keysHeld.length === 0 &&
+        window.quarlowState.waiting);
     const turns = await page.evaluate(() => window.quarlowState.waits) - waitsInMaze;
     assert.ok(turns >= 5);
     const expected = headlessScreens(sampleMazes, [...start, ...Array(turns).fill('d')]);
     await assertScreen(page, expected.screens.at(-1), `the view after ${turns} turns`);
+    assert.equal(await page.evaluate(() => window.quarlowState.waits) - waitsInMaze, turns,
+        'a turn came after the button was let go');
     await assertNothingMoved(page);
     assert.deepEqual(errors, []);
     await page.close();

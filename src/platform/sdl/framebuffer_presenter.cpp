@@ -53,16 +53,16 @@ void FramebufferPresenter::draw(std::span<const std::uint8_t> screen, bool scale
     if (locked && SDL_LockSurface(surface) != 0) {
         return;
     }
-    std::array<std::uint32_t, 16> palette{};
-    for (std::size_t colour = 0; colour < palette.size(); ++colour) {
-        const std::uint32_t rgb = paletteRgb[colour];
-        palette[colour] =
-            SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    }
     const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
                              surface->w, surface->h, surface->format->BytesPerPixel};
     if (scale) {
-        scaler_.drawAll(screen, palette, SDL_MapRGB(surface->format, 0, 0, 0), target,
+        // The colours in the surface's format, which stays until the surface is replaced.
+        for (std::size_t colour = 0; colour < palette_.size(); ++colour) {
+            const std::uint32_t rgb = paletteRgb[colour];
+            palette_[colour] =
+                SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+        scaler_.drawAll(screen, palette_, SDL_MapRGB(surface->format, 0, 0, 0), target,
                         pictureRect_(surface->w, surface->h));
         surface_ = surface;
         surfaceWidth_ = surface->w;
@@ -73,7 +73,7 @@ void FramebufferPresenter::draw(std::span<const std::uint8_t> screen, bool scale
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    const std::vector<SDL_Rect> rows = scaler_.drawChanged(screen, palette, target);
+    const std::vector<SDL_Rect>& rows = scaler_.drawChanged(screen, palette_, target);
     if (locked) {
         SDL_UnlockSurface(surface);
     }

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/sdl/picture_scaler.h"
@@ -31,6 +33,7 @@ private:
     SDL_Window* window_;
     PictureRect pictureRect_;
     PictureScaler scaler_;
+    std::array<std::uint32_t, 16> palette_{};  // the screen's colours in the surface's format
     SDL_Surface* surface_ = nullptr;  // the window surface last drawn whole, to see it replaced
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;

@@ -14,11 +14,8 @@ int screenCoordinate(int at, int screenSize, int size) {
     return static_cast<int>(((2 * static_cast<long long>(at) + 1) * screenSize - 1) / (2LL * size));
 }
 
+// A target's rows need not be aligned to its pixels' size, so pixels are stored byte-wise.
 void fillRow(std::uint8_t* out, std::uint32_t value, int count, int bytesPerPixel) {
-    if (bytesPerPixel == 4) {
-        std::fill_n(reinterpret_cast<std::uint32_t*>(out), count, value);
-        return;
-    }
     for (int i = 0; i < count; ++i) {
         std::memcpy(out + i * bytesPerPixel, &value, bytesPerPixel);
     }
@@ -48,26 +45,42 @@ void PictureScaler::place(const PixelTarget& target, SDL_Rect picture) {
     row_.resize(picture.w);
 }
 
-void PictureScaler::drawRow(int screenRow, const std::array<std::uint32_t, 16>& palette,
-                            const PixelTarget& target) {
+void PictureScaler::takeColours(const std::array<std::uint32_t, 16>& palette) {
+    for (std::size_t value = 0; value < colours_.size(); ++value) {
+        colours_[value] = palette[value & 15];
+    }
+}
+
+void PictureScaler::drawRow(int screenRow, const PixelTarget& target) {
     const int first = firstRowOf_[screenRow];
     const int end = firstRowOf_[screenRow + 1];
     if (first == end) {
         return;
     }
+    // Locals, not members: a store into the target's 32-bit pixels may alias any int, so the
+    // loops would load the picture's width and the tables again for every pixel.
     const std::uint8_t* source = drawn_.data() + screenRow * screenWidth;
-    for (int x = 0; x < picture_.w; ++x) {
-        row_[x] = palette[source[columnOf_[x]] & 15];
-    }
-    const std::size_t bytes = static_cast<std::size_t>(picture_.w) * target.bytesPerPixel;
+    const std::uint32_t* colours = colours_.data();
+    const int* columnOf = columnOf_.data();
+    const int width = picture_.w;
+    const int bytesPerPixel = target.bytesPerPixel;
+    const std::size_t bytes = static_cast<std::size_t>(width) * bytesPerPixel;
     std::uint8_t* firstOut = target.pixels +
                              static_cast<std::ptrdiff_t>(picture_.y + first) * target.pitch +
-                             picture_.x * target.bytesPerPixel;
-    if (target.bytesPerPixel == 4) {
-        std::memcpy(firstOut, row_.data(), bytes);
+                             picture_.x * bytesPerPixel;
+    if (bytesPerPixel == 4) {
+        // Straight into the target's first row of the screen row (one unaligned store each).
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t colour = colours[source[columnOf[x]]];
+            std::memcpy(firstOut + 4 * x, &colour, 4);
+        }
     } else {
-        for (int x = 0; x < picture_.w; ++x) {
-            std::memcpy(firstOut + x * target.bytesPerPixel, &row_[x], target.bytesPerPixel);
+        std::uint32_t* row = row_.data();
+        for (int x = 0; x < width; ++x) {
+            row[x] = colours[source[columnOf[x]]];
+        }
+        for (int x = 0; x < width; ++x) {
+            std::memcpy(firstOut + x * bytesPerPixel, &row[x], bytesPerPixel);
         }
     }
     for (int y = first + 1; y < end; ++y) {
@@ -80,6 +93,7 @@ void PictureScaler::drawAll(std::span<const std::uint8_t> screen,
                             const std::array<std::uint32_t, 16>& palette, std::uint32_t background,
                             const PixelTarget& target, SDL_Rect picture) {
     place(target, picture);
+    takeColours(palette);
     std::copy_n(screen.begin(), std::min(screen.size(), drawn_.size()), drawn_.begin());
     for (int y = 0; y < target.height; ++y) {
         std::uint8_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
@@ -93,14 +107,15 @@ void PictureScaler::drawAll(std::span<const std::uint8_t> screen,
                 target.bytesPerPixel);
     }
     for (int row = 0; row < screenHeight; ++row) {
-        drawRow(row, palette, target);
+        drawRow(row, target);
     }
 }
 
-std::vector<SDL_Rect> PictureScaler::drawChanged(std::span<const std::uint8_t> screen,
-                                                 const std::array<std::uint32_t, 16>& palette,
-                                                 const PixelTarget& target) {
-    std::vector<SDL_Rect> drawnRows;
+const std::vector<SDL_Rect>& PictureScaler::drawChanged(
+    std::span<const std::uint8_t> screen, const std::array<std::uint32_t, 16>& palette,
+    const PixelTarget& target) {
+    drawnRows_.clear();
+    takeColours(palette);
     for (int row = 0; row < screenHeight; ++row) {
         const std::size_t at = static_cast<std::size_t>(row) * screenWidth;
         if (at + screenWidth > screen.size() ||
@@ -108,19 +123,19 @@ std::vector<SDL_Rect> PictureScaler::drawChanged(std::span<const std::uint8_t> s
             continue;
         }
         std::memcpy(drawn_.data() + at, screen.data() + at, screenWidth);
-        drawRow(row, palette, target);
+        drawRow(row, target);
         const int first = picture_.y + firstRowOf_[row];
         const int rows = firstRowOf_[row + 1] - firstRowOf_[row];
         if (rows == 0) {
             continue;
         }
-        if (!drawnRows.empty() && drawnRows.back().y + drawnRows.back().h == first) {
-            drawnRows.back().h += rows;
+        if (!drawnRows_.empty() && drawnRows_.back().y + drawnRows_.back().h == first) {
+            drawnRows_.back().h += rows;
         } else {
-            drawnRows.push_back({picture_.x, first, picture_.w, rows});
+            drawnRows_.push_back({picture_.x, first, picture_.w, rows});
         }
     }
-    return drawnRows;
+    return drawnRows_;
 }
 
 SDL_Rect sdlPictureRect(int outputWidth, int outputHeight, PictureScaling scaling) {

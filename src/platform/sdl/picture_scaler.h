@@ -39,20 +39,25 @@ public:
     void drawAll(std::span<const std::uint8_t> screen, const std::array<std::uint32_t, 16>& palette,
                  std::uint32_t background, const PixelTarget& target, SDL_Rect picture);
     // Draws only the screen rows that differ from the screen last drawn, into the same target
-    // and rectangle as then. Returns the target rows drawn, one rectangle per run of rows.
-    std::vector<SDL_Rect> drawChanged(std::span<const std::uint8_t> screen,
-                                      const std::array<std::uint32_t, 16>& palette,
-                                      const PixelTarget& target);
+    // and rectangle as then. Returns the target rows drawn, one rectangle per run of rows,
+    // held until the next call.
+    const std::vector<SDL_Rect>& drawChanged(std::span<const std::uint8_t> screen,
+                                             const std::array<std::uint32_t, 16>& palette,
+                                             const PixelTarget& target);
 
 private:
     void place(const PixelTarget& target, SDL_Rect picture);
-    void drawRow(int screenRow, const std::array<std::uint32_t, 16>& palette,
-                 const PixelTarget& target);
+    // The palette for every byte value, a colour number's own colour for its low four bits, so
+    // that a pixel takes its colour without a mask.
+    void takeColours(const std::array<std::uint32_t, 16>& palette);
+    void drawRow(int screenRow, const PixelTarget& target);
 
     SDL_Rect picture_{};
-    std::vector<int> columnOf_;    // screen column of each picture column
-    std::vector<int> firstRowOf_;  // first picture row of each screen row, and one past the last
-    std::vector<std::uint32_t> row_;
+    std::array<std::uint32_t, 256> colours_{};
+    std::vector<int> columnOf_;       // screen column of each picture column
+    std::vector<int> firstRowOf_;     // first picture row of each screen row, and one past the last
+    std::vector<std::uint32_t> row_;  // a row in the palette's 32 bits, for narrower targets
+    std::vector<SDL_Rect> drawnRows_;
     std::array<std::uint8_t, screenWidth * screenHeight> drawn_{};
 };
 

@@ -1,6 +1,7 @@
 // The window's events as the console's: keys, text, the window closing, controllers.
 #include <string>
 
+#include "platform/sdl/display_wait.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -80,22 +81,22 @@ std::optional<PlatformEvent> SdlPlatform::takeEvent(const SDL_Event& event) {
 }
 
 std::optional<PlatformEvent> SdlPlatform::pollEvent(std::size_t) {
-    for (;;) {
-        if (auto event = takeQueued()) {
-            return event;
-        }
-        // Not SDL_PollEvent: it stops at the marker that a timed wait leaves in the queue, as
-        // if no event had arrived, while events that arrived before the marker wait behind it.
-        SDL_Event event;
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
-            bell_.stopWhenDone();
-            return std::nullopt;
-        }
+    if (auto event = takeQueued()) {
+        return event;
+    }
+    // One pump a call, which takes in all that has arrived: the events that are no keys (a
+    // key's release) are then passed without asking the window system again for each.
+    // Not SDL_PollEvent: it stops at the marker that a timed wait leaves in the queue, as if no
+    // event had arrived, while events that arrived before the marker wait behind it.
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (auto taken = takeEvent(event)) {
             return taken;
         }
     }
+    bell_.stopWhenDone();
+    return std::nullopt;
 }
 
 PlatformEvent SdlPlatform::waitEvent(std::size_t) {
@@ -107,7 +108,11 @@ PlatformEvent SdlPlatform::waitEvent(std::size_t) {
         if (quitSeen_) {
             return PlatformEvent::quit();
         }
-        SDL_Event event;
+        // While no controller is open, the pumps of the window's events leave the controllers
+        // alone (each would look for new devices: two polls, and several pumps make a turn);
+        // the look every gamepadLookMilliseconds below finds one plugged in.
+        const bool controllersOpen = gamepads_.any();
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, controllersOpen ? "1" : "0");
         const int bellLeft = bell_.stopWhenDone();
         const int titleLeft = titleNoticeLeft();
         // The window system's wait does not wake for a controller plugged in: look now and
@@ -117,6 +122,23 @@ PlatformEvent SdlPlatform::waitEvent(std::size_t) {
         for (const int left : {bellLeft, titleLeft}) {
             if (left > 0 && (wakeAfter == 0 || left < wakeAfter)) {
                 wakeAfter = left;
+            }
+        }
+        SDL_Event event;
+        // An open controller is read by SDL's own wait, which polls it.
+        if (!controllersOpen) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                if (auto taken = takeEvent(event)) {
+                    return *taken;
+                }
+                continue;
+            }
+            if (const auto woken = waitForDisplay(window_, wakeAfter)) {
+                if (!*woken && gamepadsStarted_) {
+                    SDL_JoystickUpdate();  // a controller plugged in arrives as an event
+                }
+                continue;
             }
         }
         if (wakeAfter > 0) {

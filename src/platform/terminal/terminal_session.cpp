@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/shared/write_all.h"
+
 namespace quarlow {
 
 namespace {
@@ -68,24 +70,16 @@ long nowMs() {
 
 // Writes what the terminal takes within `waitMs`; true when all of it went.
 bool writeWithin(std::string_view bytes, int waitMs) {
-    long deadline = nowMs() + waitMs;
-    while (!bytes.empty()) {
-        ssize_t written = ::write(outputFd, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
+    const long deadline = nowMs() + waitMs;
+    return writeAll(outputFd, bytes, [deadline](int full) {
         long left = deadline - nowMs();
-        if (written == 0 || errno != EAGAIN || left <= 0) {
+        if (left <= 0) {
             return false;
         }
-        pollfd ready{outputFd, POLLOUT, 0};
+        pollfd ready{full, POLLOUT, 0};
         ::poll(&ready, 1, static_cast<int>(left));
-    }
-    return true;
+        return true;
+    });
 }
 
 void wake() {
@@ -244,31 +238,21 @@ void setTerminalSetup(std::string_view setup) {
 }
 
 bool writeTerminal(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(outputFd, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written == 0 || errno != EAGAIN) {
-            return false;  // the terminal is gone
-        }
+    // False also when the terminal is gone.
+    return writeAll(outputFd, bytes, [](int full) {
         if (quitNoted) {
             outputCut = 1;
             return false;
         }
-        pollfd ready[2] = {{outputFd, POLLOUT, 0}, {wakePipe[0], POLLIN, 0}};
+        pollfd ready[2] = {{full, POLLOUT, 0}, {wakePipe[0], POLLIN, 0}};
         if (::poll(ready, 2, -1) > 0 && (ready[1].revents & POLLIN) != 0) {
             // The signal stays noted; only the wake-up is taken.
             char drain[64];
             while (::read(wakePipe[0], drain, sizeof drain) > 0) {
             }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 void endTerminalSession() {

@@ -49,6 +49,19 @@
     new ResizeObserver(fitPicture).observe(stage);
     fitPicture();
 
+    // The page's controls are laid out only once the game's first picture is up: its prompt
+    // needs none of them, and laying out their text first (the page's first text) would hold
+    // the prompt back. They show in the frame after the one that shows it.
+    let controlsShown = false;
+    function showPageControls() {
+        if (!controlsShown) {
+            controlsShown = true;
+            requestAnimationFrame(() => requestAnimationFrame(() => {
+                document.body.classList.remove('starting');
+            }));
+        }
+    }
+
     function showStatus(text) {
         statusLine.textContent = text;
     }
@@ -134,9 +147,9 @@
     }
 
     // A page opened with a run's link starts the game once the link is opened, so that the run
-    // plays back from the start; any other page starts it at once.
+    // plays back from the start; any other page starts it as soon as the game's runtime is up.
     const startsWithLink = location.hash.startsWith('#run:');
-    let started = !startsWithLink;
+    let started = false;
     function startGame() {
         if (!started) {
             started = true;
@@ -185,13 +198,19 @@
     });
 
     window.Module = {
-        noInitialRun: startsWithLink,
+        noInitialRun: true,
         // The files of this build, by the build's name: never an older build's from a cache.
         locateFile(path, prefix) {
             return prefix + path + '?v=' + build;
         },
+        // The game starts first, so that the page's own work at the start (the maze list, a
+        // link's maze) does not hold back its prompt; that work is done in this same task,
+        // before the game takes any key.
         onRuntimeInitialized() {
             runtimeUp = true;
+            if (!startsWithLink) {
+                startGame();
+            }
             for (const run of runtimeWaiters.splice(0)) {
                 run();
             }
@@ -234,6 +253,7 @@
                 state.waits += 1;
                 if (state.firstWaitTime === null) {
                     state.firstWaitTime = performance.now();
+                    showPageControls();
                     keepOffline();
                 }
                 state.waiting = true;
@@ -270,6 +290,7 @@
                 const words = endingWords[ending] ?? endingWords.failure;
                 state.ended = status;
                 state.ending = ending;
+                showPageControls();
                 typing.length = 0;
                 document.body.classList.add('ended');
                 // What the game said last on standard error.
