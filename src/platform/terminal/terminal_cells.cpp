@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
 
 void appendNumber(std::string& out, std::size_t number) {
-    char digits[12];
+    char digits[20];  // the most a 64-bit number takes
     out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 

@@ -166,11 +166,13 @@ void TerminalPlatform::present(const Frame& frame) {
 // What was presented last, drawn anew. The cell picture's screen lacks only the pixels under
 // the text shown as characters, which no picture of that text shows.
 void TerminalPlatform::redraw() {
-    if (cellPicture_) {
+    if (!cellKind()) {
+        if (!pixels_.empty()) {
+            draw(pixels_, true);
+        }
+    } else if (cellPicture_) {
         std::vector<std::uint8_t> picture = cellPicture_->picture();
         draw(picture, true);
-    } else if (!pixels_.empty()) {
-        draw(pixels_, true);
     }
 }
 
