@@ -13,7 +13,7 @@ namespace quarlow {
 
 namespace {
 ScreenPixels pixels{};
-TextCells textCells{};         // read afresh for each frame
+TextCells textCells{};         // read afresh for each frame that shows text
 std::string frameWords;        // the words the last frame handed over
 std::string frameScreenWords;  // and what its screen said as a whole
 bool graphicsMode = false;
@@ -60,7 +60,11 @@ std::uint8_t* writablePixels() {
 }
 
 Frame currentFrame() {
-    readTextCells(pixels, textCells);
+    if (attachedPlatform().showsText()) {
+        readTextCells(pixels, textCells);
+    } else {
+        textCells.fill(std::nullopt);
+    }
     frameWords = takeNewWords();
     frameScreenWords = screenWords();
     return {pixels, textCells, frameWords, frameScreenWords};

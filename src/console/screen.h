@@ -31,8 +31,9 @@ std::uint8_t* writablePixels();
 // Hands the screen as it stands, with its text grid, to the platform; every wait for the
 // player calls it first.
 void showScreen();
-// The screen as it stands, as a back end is handed it, with the words said since the last
-// frame (which it hands over, so that each reaches one frame only).
+// The screen as it stands, as the attached back end is handed it (its text grid read only
+// where that back end shows text), with the words said since the last frame (which it hands
+// over, so that each reaches one frame only).
 Frame currentFrame();
 
 }  // namespace quarlow

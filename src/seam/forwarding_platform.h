@@ -9,6 +9,8 @@ namespace quarlow {
 class ForwardingPlatform : public Platform {
 public:
     explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
+    // Not copied: a wrapper handed another wrapper would copy it instead of wrapping it.
+    ForwardingPlatform(const ForwardingPlatform&) = delete;
 
     bool openDisplay() override { return inner_.openDisplay(); }
     void present(const Frame& frame) override { inner_.present(frame); }
@@ -21,6 +23,7 @@ public:
     void closeDisplay(const Frame& finalScreen) override { inner_.closeDisplay(finalScreen); }
     void writeError(std::string_view text) override { inner_.writeError(text); }
     bool holdsFailingEndings() const override { return inner_.holdsFailingEndings(); }
+    bool showsText() const override { return inner_.showsText(); }
 
 protected:
     Platform& inner_;

@@ -29,7 +29,8 @@ using TextCells = std::array<std::optional<ShownText>, textColumns * textRows>;
 
 // What a back end is handed to show: the whole screen, the same screen's text grid for back
 // ends that show text as text, and the screen in words for back ends that speak or print them.
-// All are valid only during the call they are passed to.
+// All are valid only during the call they are passed to. The text grid is read for a back end
+// whose showsText() (seam/platform.h) is true; for any other every cell of it is empty.
 struct Frame {
     const ScreenPixels& pixels;
     const TextCells& text;

@@ -76,6 +76,10 @@ public:
     // seldom seen (a window), false where the message stands where the player looks
     // once the display is given back (a terminal).
     virtual bool holdsFailingEndings() const = 0;
+    // Whether this back end shows the screen's text as text (Frame::text). A back end that
+    // shows only the pixels says false, and the console then spares itself reading the text
+    // grid back from the pixels for every frame: its frames' text is empty.
+    virtual bool showsText() const { return true; }
 };
 
 }  // namespace quarlow

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/text_cells.h"
 #include "console_fixture.h"
+#include "seam/forwarding_platform.h"
 
 namespace quarlow {
 namespace {
@@ -188,6 +190,38 @@ TEST_F(TextTest, ShownTextCellsFollowWhatTheScreenShows) {
 
     clearScreen();
     EXPECT_EQ(code(1, 5), -1);
+}
+
+// The text grid is read for a back end that shows text, through any wrapper; one that shows
+// only pixels is handed an empty grid, and a back end after it the grid again.
+TEST_F(TextTest, FramesCarryTheTextGridOnlyToBackEndsThatShowText) {
+    struct PixelsOnly : ForwardingPlatform {
+        using ForwardingPlatform::ForwardingPlatform;
+        bool showsText() const override { return false; }
+    };
+    PixelsOnly pixelsOnly(platform);
+    ForwardingPlatform wrappedText(platform);
+    ForwardingPlatform wrappedPixels(static_cast<Platform&>(pixelsOnly));
+    const struct {
+        Platform* backEnd;
+        bool text;
+    } cases[] = {{&platform, true},
+                 {&pixelsOnly, false},
+                 {&wrappedText, true},
+                 {&wrappedPixels, false},
+                 {&platform, true}};
+    printLine("Hi");
+    for (const auto& c : cases) {
+        attachPlatform(*c.backEnd);
+        SCOPED_TRACE(&c - cases);
+        showScreen();
+        const TextCells& cells = platform.shownText;
+        const std::optional<ShownText> h = ShownText{'H', TextMark::None};
+        EXPECT_EQ(cells[0], c.text ? h : std::nullopt);
+        EXPECT_EQ(cells[1].has_value(), c.text);
+        EXPECT_TRUE(std::all_of(cells.begin() + 2, cells.end(), [](auto cell) { return !cell; }));
+    }
+    attachPlatform(platform);
 }
 
 }  // namespace

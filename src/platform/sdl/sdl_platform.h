@@ -58,6 +58,8 @@ public:
     void writeError(std::string_view text) override;
     // The window vanishes with the program: a failing ending keeps its screen until a key.
     bool holdsFailingEndings() const override { return true; }
+    // The window shows text as pixels only.
+    bool showsText() const override { return false; }
 
 private:
     // Takes the window down and shuts the video system, where the window could not be set up.
