@@ -11,15 +11,28 @@
 
 namespace quarlow {
 
-std::optional<bool> waitForDisplay(SDL_Window* window, int milliseconds) {
 #if defined(QUARLOW_HAVE_X11)
+namespace {
+
+Display* x11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
         info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+}  // namespace
+#endif
+
+std::optional<bool> waitForDisplay(SDL_Window* window, int milliseconds) {
+#if defined(QUARLOW_HAVE_X11)
+    Display* display = x11Display(window);
+    if (display == nullptr) {
         return std::nullopt;
     }
-    Display* display = info.info.x11.display;
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) {
         return true;
@@ -29,6 +42,19 @@ std::optional<bool> waitForDisplay(SDL_Window* window, int milliseconds) {
 #else
     (void)window;
     (void)milliseconds;
+    return std::nullopt;
+#endif
+}
+
+std::optional<bool> displayQuiet(SDL_Window* window) {
+#if defined(QUARLOW_HAVE_X11)
+    Display* display = x11Display(window);
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    return XEventsQueued(display, QueuedAfterReading) == 0;
+#else
+    (void)window;
     return std::nullopt;
 #endif
 }

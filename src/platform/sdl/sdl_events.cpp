@@ -88,7 +88,13 @@ std::optional<PlatformEvent> SdlPlatform::pollEvent(std::size_t) {
     // key's release) are then passed without asking the window system again for each.
     // Not SDL_PollEvent: it stops at the marker that a timed wait leaves in the queue, as if no
     // event had arrived, while events that arrived before the marker wait behind it.
-    SDL_PumpEvents();
+    // No pump where the display connection holds nothing: it would find nothing, at two reads
+    // of the connection where the look takes one, and a turn makes several such polls. What
+    // arrives otherwise (a signal's quit, an open controller's input, which the pump reads) is
+    // taken in by the wait's pump, which is never left out.
+    if (gamepads_.any() || !displayQuiet(window_).value_or(false)) {
+        SDL_PumpEvents();
+    }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (auto taken = takeEvent(event)) {
@@ -112,7 +118,10 @@ PlatformEvent SdlPlatform::waitEvent(std::size_t) {
         // alone (each would look for new devices: two polls, and several pumps make a turn);
         // the look every gamepadLookMilliseconds below finds one plugged in.
         const bool controllersOpen = gamepads_.any();
-        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, controllersOpen ? "1" : "0");
+        if (joysticksUpdated_ != controllersOpen) {
+            SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, controllersOpen ? "1" : "0");
+            joysticksUpdated_ = controllersOpen;
+        }
         const int bellLeft = bell_.stopWhenDone();
         const int titleLeft = titleNoticeLeft();
         // The window system's wait does not wake for a controller plugged in: look now and

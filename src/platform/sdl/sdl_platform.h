@@ -103,6 +103,7 @@ private:
     Gamepads gamepads_;
     bool firstPictureUp_ = false;
     bool gamepadsStarted_ = false;
+    std::optional<bool> joysticksUpdated_;  // the pumps' controller hint as last set
     bool speakAsked_ = false;
     std::unique_ptr<Speech> speech_;
     std::string screenWords_;  // what the screen last shown says as a whole
