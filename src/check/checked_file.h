@@ -151,7 +151,9 @@ void countLinesTo(CheckedFile& file, std::uint64_t offset);
 // `byteAfter` being the byte behind them: bytes with no lone line feed, NUL, Ctrl-Z or comma
 // (none of WindowBits::others), after no carriage return that waits for the byte behind it.
 // False, and nothing counted, when a mark is due inside them; the count then goes on later.
-inline bool countWindowLines(CheckedFile& file, const WindowBits& bits, unsigned char byteAfter) {
+__attribute__((always_inline)) inline bool countWindowLines(CheckedFile& file,
+                                                            const WindowBits& bits,
+                                                            unsigned char byteAfter) {
     LineCount& lines = file.counted;
     std::uint64_t intoSpacing = lines.offset % lineMarkSpacing;
     if (intoSpacing + windowSize > lineMarkSpacing) {
