@@ -18,17 +18,17 @@ window_place() {
         awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
 }
 title() { x_client xprop -id "$window" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'; }
-# Waits up to 10 s for the title to be $1, or with a second argument "..." to begin with it.
+# Whether the title is $1, or with a second argument "..." begins with it.
+titled() {
+    if [ "${2:-}" = ... ]; then
+        [[ "$(title)" == "$1"* ]]
+    else
+        [ "$(title)" = "$1" ]
+    fi
+}
+# Waits up to 60 s for the title to be $1 (or to begin with it, as titled tells).
 until_title() {
-    for _ in $(seq 50); do
-        if [ "${2:-}" = ... ]; then
-            [[ "$(title)" == "$1"* ]] && return 0
-        else
-            [ "$(title)" = "$1" ] && return 0
-        fi
-        sleep 0.2
-    done
-    return 1
+    until_true 60 titled "$@"
 }
 
 start_game "$play" tutorial
@@ -45,11 +45,11 @@ grep -qx 'StartupWMClass=@QUARLOW_APP_ID@' \
 
 # F12: the title tells the file's name, then is the title again.
 xdo key F12
-for _ in $(seq 50); do
+told_shot() {
     shot="$(sed -n 's/^quarlow: screenshot //p' "$work/stderr")"
-    [ -n "$shot" ] && break
-    sleep 0.2
-done
+    [ -n "$shot" ]
+}
+until_true 60 told_shot || fail "F12's screenshot was not told"
 [ "$(dirname "$shot")" = "$HOME" ] || fail "the screenshot went to '$shot', not to the home folder"
 until_title "$QUARLOW_TITLE - screenshot saved as $(basename "$shot")" ||
     fail "the title did not tell of the screenshot: $(title)"
@@ -65,10 +65,8 @@ mv "$work/away" "$HOME"
 # Moved to a place of its own, the window comes back there on each of three starts.
 opened="$(window_place)"
 xdo windowmove "$window" 200 150
-for _ in $(seq 50); do
-    [ "$(window_place)" != "$opened" ] && break
-    sleep 0.2
-done
+moved() { [ "$(window_place)" != "$opened" ]; }
+until_true 60 moved || true
 [ "$(window_place)" != "$opened" ] || fail "the window did not move from $opened"
 left="$(window_place)"
 for run in 1 2 3; do

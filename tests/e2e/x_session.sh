@@ -146,8 +146,10 @@ start_game() {
     fail "the game could not open its window"
 }
 
-# Whether the game has ended; if so, sets game_status to its exit status.
+# Whether the game has ended; if so, sets game_status to its exit status (once: asked again,
+# it keeps it).
 game_ended() {
+    [ -n "$game_status" ] && return 0
     kill -0 "$game_pid" 2>/dev/null && return 1
     game_status=0
     wait "$game_pid" || game_status=$?

@@ -11,6 +11,8 @@ stop() {
 }
 trap stop EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/waiting.sh
+. "$QUARLOW_SOURCE_DIR/tests/support/waiting.sh"
 
 # A copy of the scripts whose installer and builder only note that they were called, and a
 # game that tells its arguments.
@@ -44,10 +46,7 @@ command -v node >/dev/null || { echo "SKIP: no node for the page's server"; exit
 mkdir "$work/site"
 node "$work/repo/scripts/web-serve.mjs" "$work/site" 0 >"$work/url" &
 server_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/url" ] && break
-    sleep 0.1
-done
+until_true 60 test -s "$work/url" || true
 port="$(sed -n 's|^http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/url")"
 [ -n "$port" ] || fail "the server told no address"
 status=0

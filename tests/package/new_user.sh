@@ -107,19 +107,16 @@ play tutorial
 
 # F12: the screenshot in the player's home (no pictures folder), told in the title bar.
 xdo key F12
-for _ in $(seq 50); do
+saved_shot() {
     shot="$(find "$home" -maxdepth 1 -name 'quarlow-*.png' -user "$player" | head -n 1)"
-    [ -n "$shot" ] && break
-    sleep 0.2
-done
+    [ -n "$shot" ]
+}
+until_true 60 saved_shot || true
 [ -n "$shot" ] || fail "F12 saved no screenshot in $home"
-for _ in $(seq 50); do
-    x_client xprop -id "$window" WM_NAME | grep -qF "screenshot saved as $(basename "$shot")" &&
-        break
-    sleep 0.2
-done
-x_client xprop -id "$window" WM_NAME | grep -qF "screenshot saved as $(basename "$shot")" ||
-    fail "the title bar did not tell of the screenshot"
+told_in_title() {
+    x_client xprop -id "$window" WM_NAME | grep -qF "screenshot saved as $(basename "$shot")"
+}
+until_true 60 told_in_title || fail "the title bar did not tell of the screenshot"
 xdo key q
 wait_for_end
 [ "$game_status" = 0 ] || fail "Q ended the game with status $game_status"
@@ -141,10 +138,8 @@ place() {
 }
 opened="$(place)"
 xdo windowmove "$window" 150 120
-for _ in $(seq 50); do
-    [ "$(place)" != "$opened" ] && break
-    sleep 0.2
-done
+moved() { [ "$(place)" != "$opened" ]; }
+until_true 60 moved || true
 left="$(place)"
 [ "$left" != "$opened" ] || fail "the window did not move from $opened"
 for run in 1 2 3; do

@@ -28,10 +28,7 @@ in_terminal() {
     tmux -L "$socket" kill-server 2>/dev/null || true
     env -u DISPLAY tmux -u -L "$socket" -f /dev/null new-session -d -x 160 -y 60 \
         "cd '$1' && '$QUARLOW_BUILD_DIR/quarlow' --terminal --replay '$2' --speed max 2>'$work/err'; echo \$? >'$work/status'"
-    for _ in $(seq 600); do
-        [ -s "$work/status" ] && break
-        sleep 0.05
-    done
+    until_true 120 test -s "$work/status" || true
     cat "$work/status" 2>/dev/null || echo "none"
 }
 

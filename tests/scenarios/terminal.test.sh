@@ -43,14 +43,20 @@ waits_for_key() {
     blocked_in "$(game_pid)" "$poll_calls" 0x2
 }
 
-# Waits until the pane shows FILE and the game waits for a key (at most 10 s).
+# Whether the pane shows the text $1 and the game waits for a key.
+shows_and_waits() {
+    [[ "$(pane_text)" == "$1" ]] && waits_for_key
+}
+
+# How long a screen may take to show: a bound for a loaded machine, waited out in full only
+# where the screen differs.
+screen_wait=60
+
+# Waits until the pane shows FILE and the game waits for a key (at most screen_wait seconds).
 pane_shows() {
     local expected
     expected="$(cat "$1")"
-    for _ in $(seq 500); do
-        [[ "$(pane_text)" == "$expected" ]] && waits_for_key && return 0
-        sleep 0.02
-    done
+    until_true "$screen_wait" shows_and_waits "$expected" && return 0
     diff <(echo "$expected") <(pane_text) | head -20 >&2 || true
     return 1
 }
@@ -106,6 +112,8 @@ for name in $(scenario_names "$scenarios"); do
     play_scenario "$scenarios" "$name" || fail "$name"
 done
 make_scenarios "$work/off" --terminal 160 60 --one-pixel-off door
+# A screen that differs is waited for in full: a shorter wait can only fail sooner.
+screen_wait=5
 if play_scenario "$work/off" door 2>/dev/null; then
     fail "with one pixel of door's first screen off, the terminal's runner passed"
 fi

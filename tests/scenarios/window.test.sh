@@ -32,20 +32,16 @@ x_key() {
     esac
 }
 
-# Whether the game waits for a key now: blocked on the window system's connection, not
-# sleeping in a pause.
-waits_for_key() {
-    blocked_in "$game_pid" "$poll_calls"
-}
+# How long a screen may take to show: a bound for a loaded machine, waited out in full only
+# where the screen differs.
+screen_wait=60
 
-# Waits until the window shows screen N of DIR/NAME and the game waits for a key.
+# Waits until the window shows screen N of DIR/NAME and the game waits for a key (see
+# x_session.sh).
 window_shows() {
-    "$QUARLOW_BUILD_DIR/quarlow-window-frame" "$window" "$1/$2.pixels" "$3" || return 1
-    for _ in $(seq 500); do
-        waits_for_key && return 0
-        sleep 0.02
-    done
-    return 1
+    "$QUARLOW_BUILD_DIR/quarlow-window-frame" "$window" "$1/$2.pixels" "$3" "$screen_wait" ||
+        return 1
+    until_true 60 waits_for_key
 }
 
 # send KEY [KEY...]: the key that ends a wait, then those that arrive with it.
@@ -91,16 +87,10 @@ play_scenario() {
     status="$(awk '$1 == "end" { print $4 }' "$dir/$name.qrr")"
     # The window holds a failing ending's screen until a key, which the headless game does not.
     if [ "$status" != 0 ]; then
-        for _ in $(seq 500); do
-            waits_for_key && break
-            sleep 0.02
-        done
+        until_true 60 held_or_ended || true
         xdo key space
     fi
-    for _ in $(seq 300); do
-        game_ended && break
-        sleep 0.05
-    done
+    until_true 60 game_ended || true
     [ "$game_status" = "$status" ] ||
         { echo "$name: the game ended with status '$game_status', not $status" >&2; return 1; }
     # The run as the window recorded it has the headless game's screens and outcome.
@@ -125,6 +115,8 @@ for name in $(scenario_names "$scenarios"); do
     play_scenario "$scenarios" "$name" || fail "$name"
 done
 make_scenarios "$work/off" --one-pixel-off door
+# A screen that differs is waited for in full: a shorter wait can only fail sooner.
+screen_wait=5
 if play_scenario "$work/off" door 2>/dev/null; then
     fail "with one pixel of door's first screen off, the window's runner passed"
 fi

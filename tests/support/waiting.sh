@@ -2,15 +2,16 @@
 # How the shell tests wait: on something the game shows (a screen, a file, a process that
 # ends or blocks), never for a fixed time. Sourced by the tests and their helpers.
 
-# until_true SECONDS COMMAND...: runs COMMAND until it succeeds, looking again every tenth of
-# a second; false once SECONDS have gone by without. SECONDS is a bound for a machine under
-# heavy load, never a measure of the game: make it generous and fail with what was awaited.
+# until_true SECONDS COMMAND...: runs COMMAND until it succeeds, looking again every 20 ms
+# (the scenarios wait hundreds of times, most for a few tens of milliseconds); false once
+# SECONDS have gone by without. SECONDS is a bound for a machine under heavy load, never a
+# measure of the game: make it generous and fail with what was awaited.
 until_true() {
     local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
         ((SECONDS < deadline)) || return 1
-        sleep 0.1
+        sleep 0.02
     done
 }
 

@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_cells.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "seam/screen_format.h"
@@ -11,6 +13,11 @@ namespace quarlow {
 namespace {
 
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
+
+void appendNumber(std::string& out, std::size_t number) {
+    char digits[20];  // the most a 64-bit number takes
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 
 }  // namespace
 
@@ -60,12 +67,14 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
     return layout;
 }
 
-std::string cellUpdate(const std::vector<TerminalCell>& before,
-                       const std::vector<TerminalCell>& after, int terminalColumns,
-                       std::span<const std::uint8_t> rowsToLookAt) {
+std::string cellUpdate(const std::vector<TerminalCell>& frame, int terminalColumns,
+                       std::span<const std::uint8_t> changed) {
     // A gap of unchanged cells this short is cheaper to write again than to jump over.
-    constexpr int shortGap = 3;
+    constexpr std::size_t shortGap = 3;
     std::string out;
+    if (terminalColumns <= 0) {
+        return out;
+    }
     TextMark style = TextMark::None;
     auto write = [&](const TerminalCell& cell) {
         if (cell.mark != style) {
@@ -74,33 +83,43 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
         }
         appendUtf8(out, cell.character);
     };
-    int rows = terminalColumns > 0 ? static_cast<int>(after.size()) / terminalColumns : 0;
-    for (int row = 0; row < rows; ++row) {
-        if (!rowsToLookAt.empty() && rowsToLookAt[row] == 0) {
-            continue;
+    const auto columns = static_cast<std::size_t>(terminalColumns);
+    std::size_t row = 0;
+    std::size_t rowStart = 0;  // the first cell of that row
+    std::size_t cursor = 0;    // the cell the cursor stands at, 0 when it is elsewhere
+    for (std::size_t at = nextMarked(changed, 0); at < changed.size();
+         at = nextMarked(changed, at + 1)) {
+        for (; at >= rowStart + columns; rowStart += columns) {
+            ++row;
+            cursor = 0;
         }
-        int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
-        const TerminalCell* line = after.data() + static_cast<std::size_t>(row) * terminalColumns;
-        const TerminalCell* was = before.data() + static_cast<std::size_t>(row) * terminalColumns;
-        for (int column = 0; column < terminalColumns; ++column) {
-            if (was[column] == line[column]) {
-                continue;
+        if (cursor > 0 && at - cursor <= shortGap) {
+            for (std::size_t skipped = cursor; skipped < at; ++skipped) {
+                write(frame[skipped]);
             }
-            if (cursor >= 0 && column - cursor <= shortGap) {
-                for (int skipped = cursor; skipped < column; ++skipped) {
-                    write(line[skipped]);
-                }
-            } else {
-                out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-            }
-            write(line[column]);
-            cursor = column + 1;
+        } else {
+            out += "\x1b[";
+            appendNumber(out, row + 1);
+            out += ';';
+            appendNumber(out, at - rowStart + 1);
+            out += 'H';
         }
+        write(frame[at]);
+        cursor = at + 1;
     }
     if (style != TextMark::None) {
         out += styleOf[0];
     }
     return out;
+}
+
+std::string cellUpdate(const std::vector<TerminalCell>& before,
+                       const std::vector<TerminalCell>& after, int terminalColumns) {
+    std::vector<std::uint8_t> changed(after.size());
+    for (std::size_t at = 0; at < after.size(); ++at) {
+        changed[at] = before[at] == after[at] ? 0 : 1;
+    }
+    return cellUpdate(after, terminalColumns, changed);
 }
 
 }  // namespace quarlow

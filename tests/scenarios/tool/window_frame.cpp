@@ -1,5 +1,5 @@
-// quarlow-window-frame WINDOW PIXELS LINE
-// Waits (at most 10 s) until the X window WINDOW shows the screen on line LINE (from 1) of the
+// quarlow-window-frame WINDOW PIXELS LINE SECONDS
+// Waits (at most SECONDS) until the X window WINDOW shows the screen on line LINE (from 1) of the
 // scenario file PIXELS (a line of 64000 hex digits a screen, as quarlow-scenarios writes
 // them): the window's picture at the largest whole multiple of 320 x 200 that fits, centred,
 // each screen pixel read at its centre and held to the colour its number stands for. Exits 0
@@ -67,8 +67,8 @@ Difference compare(Display* display, Window window, const std::string& expected)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quarlow-window-frame WINDOW PIXELS LINE\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: quarlow-window-frame WINDOW PIXELS LINE SECONDS\n");
         return 2;
     }
     const Window window = std::strtoul(argv[1], nullptr, 0);
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarlow-window-frame: no X display\n");
         return 2;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[4]));
     Difference difference;
     do {
         difference = compare(display, window, expected);
