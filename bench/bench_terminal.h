@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,7 +23,8 @@ namespace quarlow {
 
 // A pseudo-terminal of `columns` x `rows` cells of `cellWidth` x `cellHeight` pixels that
 // answers the device-attributes query with `answers` and reads all the game writes, as a
-// terminal does.
+// terminal does; it can hand back the bytes of one write, so that a floor's bytes can be held
+// against the game's.
 class BenchTerminal {
 public:
     BenchTerminal(int columns, int rows, int cellWidth, int cellHeight, std::string answers)
@@ -45,9 +48,36 @@ public:
     BenchTerminal(const BenchTerminal&) = delete;
     BenchTerminal& operator=(const BenchTerminal&) = delete;
 
+    // The bytes that `write` has `platform` write, which must ring no bell: what was written
+    // before is read up to a bell first, and `write`'s bytes up to the next.
+    template <typename Platform, typename Write>
+    std::string bytesOf(Platform& platform, Write write) {
+        keep();
+        platform.bell();
+        takeThroughBell();
+        keep();
+        write();
+        platform.bell();
+        return takeThroughBell();
+    }
+
     int slave = -1;
 
 private:
+    void keep() {
+        std::lock_guard lock(mutex_);
+        keeping_ = true;
+        kept_.clear();
+    }
+    std::string takeThroughBell() {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return kept_.find('\a') != std::string::npos; });
+        std::string taken = kept_.substr(0, kept_.find('\a'));
+        keeping_ = false;
+        kept_.clear();
+        return taken;
+    }
+
     void read() {
         std::string seen;
         while (!stop_) {
@@ -57,6 +87,13 @@ private:
             }
             char buffer[65536];
             ssize_t length = ::read(master_, buffer, sizeof buffer);
+            if (length > 0) {
+                std::lock_guard lock(mutex_);
+                if (keeping_) {
+                    kept_.append(buffer, static_cast<std::size_t>(length));
+                    arrived_.notify_all();
+                }
+            }
             if (length > 0 && !answered_) {
                 seen.append(buffer, static_cast<std::size_t>(length));
                 if (seen.find("\x1b[c") != std::string::npos) {
@@ -73,6 +110,10 @@ private:
     std::thread reader_;
     std::atomic<bool> stop_ = false;
     bool answered_ = false;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    bool keeping_ = false;
+    std::string kept_;
 };
 
 // Two views of the 999-cell maze a turn apart, as the game draws them.
@@ -86,9 +127,11 @@ inline double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Turns at a player's pace (one every 18 ms), each the floor's work for the turn and then the
-// game's, timed as CPU of the calling thread; `floor` and `game` are called with the turn's
-// number. Sets the counters game_ms and floor_ms (per turn) and x_floor (game over floor).
+// Turns at a player's pace (one every 18 ms), each the floor's work for the turn and, half a
+// turn later, the game's, timed as CPU of the calling thread; `floor` and `game` are called
+// with the turn's number. Each starts alike: the terminal's reader asleep since the other's
+// write, the caches as a pause leaves them. Sets the counters game_ms and floor_ms (per turn)
+// and x_floor (game over floor).
 template <typename Floor, typename Game>
 void timeTurnsBesideFloor(benchmark::State& state, Floor floor, Game game) {
     double gameSeconds = 0;
@@ -97,13 +140,13 @@ void timeTurnsBesideFloor(benchmark::State& state, Floor floor, Game game) {
     for (auto _ : state) {
         double start = threadSeconds();
         floor(turn);
-        double middle = threadSeconds();
+        floorSeconds += threadSeconds() - start;
+        std::this_thread::sleep_for(std::chrono::milliseconds(9));
+        start = threadSeconds();
         game(turn);
-        double end = threadSeconds();
-        floorSeconds += middle - start;
-        gameSeconds += end - middle;
+        gameSeconds += threadSeconds() - start;
         ++turn;
-        std::this_thread::sleep_for(std::chrono::milliseconds(18));
+        std::this_thread::sleep_for(std::chrono::milliseconds(9));
     }
     state.counters["game_ms"] = gameSeconds * 1e3 / static_cast<double>(turn);
     state.counters["floor_ms"] = floorSeconds * 1e3 / static_cast<double>(turn);

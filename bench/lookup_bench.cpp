@@ -84,6 +84,10 @@ void chooseScanPath() {
     std::exit(2);
 }
 
+// Every row is measured this many times, whatever the command line asks, and shows its min,
+// median and max.
+constexpr int lookupRepetitions = 5;
+
 // Every shape at sizes that sit in the processor's caches, the record-dense file up to 1 GiB,
 // and the shapes of earlier figures at their sizes.
 const bool registered = [] {
@@ -111,6 +115,8 @@ const bool registered = [] {
                                 ("lookupPass/" + name).c_str(),
                                 [each](benchmark::State& state) { lookupPass(state, each); }))
             ->UseManualTime()
+            ->Repetitions(lookupRepetitions)
+            ->ReportAggregatesOnly(true)
             ->Unit(each.size < 64 * miB ? benchmark::kMicrosecond : benchmark::kMillisecond);
     }
     return true;

@@ -8,7 +8,7 @@
 //   editor's (fetched only when it is opened) and the icons (fetched only to install the page).
 // - Navigation to the prompt: rounds of a first visit in a fresh browser context (no cache,
 //   no service worker), the game's page and the floor in turn, the order swapped each round;
-//   then, in the same context, a second visit. The time is the page's own performance.now()
+//   then as many rounds of a second visit, each after a first one in its context. The time is the page's own performance.now()
 //   when it first waits for a key, which it does once the prompt is on the canvas.
 // - Idle CPU over 10 s (Chromium's TaskDuration): at the prompt beside the floor at its prompt,
 //   and in the tutorial's turn loop.
@@ -55,49 +55,63 @@ const isEditors = file => /(^|\/)(editor[^/]*\.(js|css)|quarlow-editor\.\w+)$/.t
     !file.endsWith('editor_open.js');
 const isIcon = file => file.includes('/icons/');
 
-// A first visit in a fresh context: the time to the prompt and the files the page fetched
-// until then, then the same page visited again in that context.
-async function visit(browser, url) {
+// A visit in a fresh context: the time to the prompt; with `again`, the time of a second
+// visit in that context once the first has kept the page offline (the floor keeps nothing).
+// With `fetched`, the files the page asked for until the prompt go there (that visit is not
+// timed: watching the requests costs the page time).
+async function visit(browser, url, { again = false, fetched = null } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    const fetched = new Set();
-    page.on('request', request => fetched.add(new URL(request.url()).pathname));
+    if (fetched) {
+        page.on('request', request => fetched.add(new URL(request.url()).pathname));
+    }
     await page.goto(url);
     await settled(page, 0);
-    const first = await page.evaluate(() => window.quarlowState.firstWaitTime);
-    const toPrompt = [...fetched];
-    // The game's page keeps itself offline once the prompt is up; the floor keeps nothing.
-    await page.evaluate(() => navigator.serviceWorker?.getRegistration().then(
-        registration => registration && navigator.serviceWorker.ready));
-    await page.goto(url);
-    await settled(page, 0);
-    const second = await page.evaluate(() => window.quarlowState.firstWaitTime);
+    let time = await page.evaluate(() => window.quarlowState.firstWaitTime);
+    if (fetched) {
+        page.removeAllListeners('request');
+    }
+    if (again) {
+        await page.evaluate(() => navigator.serviceWorker?.getRegistration().then(
+            registration => registration && navigator.serviceWorker.ready));
+        await page.goto(url);
+        await settled(page, 0);
+        time = await page.evaluate(() => window.quarlowState.firstWaitTime);
+    }
     await context.close();
-    return { first, second, toPrompt };
+    return time;
 }
 
-const fileOf = (dir, path) => join(dir, path.endsWith('/') ? path + 'index.html' : path);
+// The files a visit fetched that are there (Chromium asks a page without an icon for
+// /favicon.ico, which is not).
+const filesOf = (dir, paths) => paths.map(path => join(dir, path.endsWith('/') ? path + 'index.html' : path))
+    .filter(file => existsSync(file));
 
 let fetchedNote = '';
 const chromium = await startBrowser();
 const floorServer = await serve(floorDir, 0);
 const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
 try {
+    // First visits, then second visits, each round the two pages in turn.
     const times = { game: { first: [], second: [] }, floor: { first: [], second: [] } };
-    let loaded = {};
-    for (let i = 0; i < rounds; ++i) {
-        const order = i % 2 ? ['floor', 'game'] : ['game', 'floor'];
-        for (const which of order) {
-            const result = await visit(chromium.browser, which === 'game' ? chromium.url : floorUrl);
-            times[which].first.push(result.first);
-            times[which].second.push(result.second);
-            loaded[which] = result.toPrompt;
+    for (const visitName of ['first', 'second']) {
+        for (let i = 0; i < rounds; ++i) {
+            const order = i % 2 ? ['floor', 'game'] : ['game', 'floor'];
+            for (const which of order) {
+                times[which][visitName].push(await visit(chromium.browser,
+                    which === 'game' ? chromium.url : floorUrl, { again: visitName === 'second' }));
+            }
         }
     }
+    const loaded = { game: new Set(), floor: new Set() };
+    await visit(chromium.browser, chromium.url, { fetched: loaded.game });
+    await visit(chromium.browser, floorUrl, { fetched: loaded.floor });
+    loaded.game = [...loaded.game];
+    loaded.floor = [...loaded.floor];
 
     const toPrompt = {
-        game: total(loaded.game.map(path => fileOf(webDir, path))),
-        floor: total(loaded.floor.map(path => fileOf(floorDir, path))),
+        game: total(filesOf(webDir, loaded.game)),
+        floor: total(filesOf(floorDir, loaded.floor)),
     };
     const floorFiles = total(filesIn(floorDir));
     const siteFiles = filesIn(webDir);

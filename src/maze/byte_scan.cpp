@@ -150,6 +150,66 @@ __attribute__((target("avx2"))) const unsigned char* findOtherIn32s(const unsign
     from = findIn32s(from, to, other, other);
     return findOtherPlainly(from, to, byte);
 }
+
+// Both searches in blocks of 64: `hits` gives the bits of the bytes of a block that end the
+// search (those of [at, at + 64) that `inRange` names), `maybe` a cheaper test that is set
+// wherever `hits` is. Two blocks are tested together while the stretch holds them; the bytes
+// after the last whole block are one more block, read under a mask (a masked load never
+// touches the bytes it leaves out).
+template <typename Maybe, typename Hits>
+__attribute__((target("avx512bw"))) inline const unsigned char* findIn64s(const unsigned char* from,
+                                                                          const unsigned char* to,
+                                                                          Maybe maybe, Hits hits) {
+    constexpr __mmask64 all = ~__mmask64{0};
+    for (; to - from >= 128; from += 128) {
+        __m512i first = _mm512_loadu_si512(from);
+        __m512i second = _mm512_loadu_si512(from + 64);
+        if ((maybe(first, all) | maybe(second, all)) != 0) {
+            if (std::uint64_t found = hits(first, all)) {
+                return from + __builtin_ctzll(found);
+            }
+            if (std::uint64_t found = hits(second, all)) {
+                return from + 64 + __builtin_ctzll(found);
+            }
+        }
+    }
+    for (; from < to; from += 64) {
+        __mmask64 inRange = to - from >= 64 ? all : (__mmask64{1} << (to - from)) - 1;
+        if (std::uint64_t found = hits(_mm512_maskz_loadu_epi8(inRange, from), inRange)) {
+            return from + __builtin_ctzll(found);
+        }
+    }
+    return to;
+}
+
+__attribute__((target("avx512bw"))) const unsigned char* findDelimiterOrIn64s(
+    const unsigned char* from, const unsigned char* to, unsigned char mark) {
+    const __m512i marks = _mm512_set1_epi8(static_cast<char>(mark));
+    // Every delimiter is a control byte, and those are rare in text: they are tested first.
+    auto controlOrMark = [&](__m512i bytes, __mmask64 inRange) __attribute__((target("avx512bw"))) {
+        return _mm512_mask_cmple_epu8_mask(inRange, bytes, _mm512_set1_epi8(31)) |
+               _mm512_mask_cmpeq_epi8_mask(inRange, bytes, marks);
+    };
+    return findIn64s(
+        from, to,
+        controlOrMark, [&](__m512i bytes, __mmask64 inRange) __attribute__((target("avx512bw"))) {
+            return _mm512_mask_cmpeq_epi8_mask(inRange, bytes, _mm512_setzero_si512()) |
+                   _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(10)) |
+                   _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(13)) |
+                   _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(26)) |
+                   _mm512_mask_cmpeq_epi8_mask(inRange, bytes, marks);
+        });
+}
+
+__attribute__((target("avx512bw"))) const unsigned char* findOtherIn64s(const unsigned char* from,
+                                                                        const unsigned char* to,
+                                                                        unsigned char byte) {
+    const __m512i same = _mm512_set1_epi8(static_cast<char>(byte));
+    auto other = [&](__m512i bytes, __mmask64 inRange) __attribute__((target("avx512bw"))) {
+        return _mm512_mask_cmpneq_epi8_mask(inRange, bytes, same);
+    };
+    return findIn64s(from, to, other, other);
+}
 #endif
 
 using KeySearch = const unsigned char* (*)(const unsigned char*, const unsigned char*,
@@ -182,7 +242,7 @@ const std::vector<Searches>& searchesAvailable() {
                              record_scan::findItemToCheckIn32s});
         }
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw")) {
-            paths.push_back({ScanPath::blocksOf64, findDelimiterOrIn32s, findOtherIn32s,
+            paths.push_back({ScanPath::blocksOf64, findDelimiterOrIn64s, findOtherIn64s,
                              record_scan::findKeyOrSpecialIn64s,
                              record_scan::findItemToCheckIn32s});
         }

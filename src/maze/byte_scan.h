@@ -9,9 +9,9 @@
 
 namespace quarlow {
 
-// How a long stretch of bytes is searched: byte by byte, in blocks of 16 (SSE2), in blocks of 32
-// (AVX2), or with the search for a cell's record in blocks of 64 (AVX-512) and the others in
-// blocks of 32. Every path finds the same byte; only the speed differs.
+// How a long stretch of bytes is searched: byte by byte, in blocks of 16 (SSE2), 32 (AVX2) or
+// 64 (AVX-512; the checker's search in blocks of 32 there). Every path finds the same byte; only
+// the speed differs.
 enum class ScanPath { plain, blocksOf16, blocksOf32, blocksOf64 };
 
 // The paths this processor can run, slowest first. The last (the fastest) is in use from the

@@ -57,8 +57,9 @@ const unsigned char* findItemToCheckPlainly(const unsigned char* from, const uns
 #if defined(__SSE2__)
 // The record searches in blocks find their stops the same way at every width: for each byte a
 // value that is zero exactly where the search stops, the least of
-// - the byte and its differences (xor) from Ctrl-Z and the double quote: zero at NUL, Ctrl-Z, a
-//   quote;
+// - its difference (xor) from the one of NUL, Ctrl-Z and the double quote that has the same low
+//   four bits (a table lookup, with a byte none of them can be where none has), or in blocks of
+//   16 the least of the byte and its differences from Ctrl-Z and the quote;
 // - its difference from a line feed, with bits added when the byte before it is a carriage
 //   return;
 // - its difference from the key's byte 0, with those of the next byte from byte 1 and of the
@@ -190,6 +191,13 @@ const unsigned char* findItemToCheckIn16s(const unsigned char* from, const unsig
 #endif
 
 #if defined(QUARLOW_SCAN_WIDE)
+// For each value of a byte's low four bits, the one of NUL (0), Ctrl-Z (26) and the quote (34)
+// that has them, else 128, which no byte looked up equals (a byte of 128 or more looks up 0).
+inline __m128i markOfLowBits() {
+    return _mm_setr_epi8(0, -128, 34, -128, -128, -128, -128, -128, -128, -128, 26, -128, -128,
+                         -128, -128, -128);
+}
+
 // The record search in blocks of 32, two tested together; the first byte alone, as above.
 __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
     const unsigned char* from, const unsigned char* to, const unsigned char* key,
@@ -208,9 +216,8 @@ __attribute__((target("avx2"))) const unsigned char* findKeyOrSpecialIn32s(
             return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + offset));
         };
         __m256i bytes = load(0);
-        __m256i marks =
-            _mm256_min_epu8(bytes, _mm256_min_epu8(_mm256_xor_si256(bytes, _mm256_set1_epi8(26)),
-                                                   _mm256_xor_si256(bytes, _mm256_set1_epi8(34))));
+        __m256i marks = _mm256_xor_si256(
+            bytes, _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(markOfLowBits()), bytes));
         __m256i feeds = _mm256_or_si256(_mm256_xor_si256(bytes, _mm256_set1_epi8(10)),
                                         _mm256_cmpeq_epi8(load(-1), _mm256_set1_epi8(13)));
         __m256i keys = _mm256_or_si256(
@@ -271,9 +278,9 @@ __attribute__((target("avx512bw"))) const unsigned char* findKeyOrSpecialIn64s(
     constexpr int orDifference = 0xF6;
     auto zeroAtStops = [&](__m512i before, __m512i bytes, __m512i second, __m512i fourth)
         __attribute__((target("avx512bw"))) {
-        __m512i marks =
-            _mm512_min_epu8(bytes, _mm512_min_epu8(_mm512_xor_si512(bytes, _mm512_set1_epi8(26)),
-                                                   _mm512_xor_si512(bytes, _mm512_set1_epi8(34))));
+        __m512i marks = _mm512_xor_si512(
+            bytes,
+            _mm512_shuffle_epi8(_mm512_maskz_broadcast_i32x4(0xFFFF, markOfLowBits()), bytes));
         // 1 where the byte before is no carriage return, else 0; flipped, it joins the feed's
         // difference.
         __m512i noReturn = _mm512_min_epu8(_mm512_xor_si512(before, _mm512_set1_epi8(13)), one);

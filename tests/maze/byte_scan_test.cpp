@@ -99,8 +99,11 @@ TEST(ByteScan, EachPathFindsKeysAndBytesThatBreakARunOfPlainItems) {
     const unsigned char key[] = {'0', '0', '7', ':'};
     const std::vector<std::vector<unsigned char>> stops = {
         {'0', '0', 'x', ':'}, {'"'}, {0}, {26}, {'x', '\n'}, {'\n', '\n'}, {'\r', '\n', '\n'}};
-    const std::vector<unsigned char> text = {'0', '1', '2', ':', ' ', '\t', ',',  '\r', '\n',
-                                             'x', '0', '0', '1', '0', '\r', '\n', '9',  ':'};
+    // The text has bytes that share four bits with each byte sought, or all but one.
+    const std::vector<unsigned char> text = {
+        '0',  '1',  '2',  ':',  ' ',  '\t', ',',  '\r', '\n', 'x',  '0',  '0',  '1',
+        '0',  '\r', '\n', '9',  ':',  0x10, 0x12, 0x1B, 0x21, 0x23, 0x2A, 0x80, 0x8A,
+        0x8D, 0x9A, 0xA2, 0xFF, 0x0B, 0x01, 0x1F, 0x0C, 0x0E, 0x3A, 0x30, 0xB0, 0xBA};
     for (ScanPath path : scanPathsAvailable()) {
         SCOPED_TRACE(scanPathName(path));
         ScopedScanPath chosen(path);

@@ -14,11 +14,8 @@ int screenCoordinate(int at, int screenSize, int size) {
     return static_cast<int>(((2 * static_cast<long long>(at) + 1) * screenSize - 1) / (2LL * size));
 }
 
+// A target's rows need not be aligned to its pixels' size, so pixels are stored byte-wise.
 void fillRow(std::uint8_t* out, std::uint32_t value, int count, int bytesPerPixel) {
-    if (bytesPerPixel == 4) {
-        std::fill_n(reinterpret_cast<std::uint32_t*>(out), count, value);
-        return;
-    }
     for (int i = 0; i < count; ++i) {
         std::memcpy(out + i * bytesPerPixel, &value, bytesPerPixel);
     }
@@ -72,10 +69,10 @@ void PictureScaler::drawRow(int screenRow, const PixelTarget& target) {
                              static_cast<std::ptrdiff_t>(picture_.y + first) * target.pitch +
                              picture_.x * bytesPerPixel;
     if (bytesPerPixel == 4) {
-        // Straight into the target's first row of the screen row.
-        auto* out = reinterpret_cast<std::uint32_t*>(firstOut);
+        // Straight into the target's first row of the screen row (one unaligned store each).
         for (int x = 0; x < width; ++x) {
-            out[x] = colours[source[columnOf[x]]];
+            const std::uint32_t colour = colours[source[columnOf[x]]];
+            std::memcpy(firstOut + 4 * x, &colour, 4);
         }
     } else {
         std::uint32_t* row = row_.data();

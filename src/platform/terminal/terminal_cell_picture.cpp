@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -24,30 +25,17 @@ std::uint64_t differingBytes(std::uint64_t a, std::uint64_t b) {
     return (x * 0x0102040810204080) >> 56;
 }
 
-// Whether any of the pixels [from, to) is marked.
-bool anyOf(const PixelMask& mask, int from, int to) {
-    for (int word = from / 64; word <= (to - 1) / 64; ++word) {
-        int low = std::max(from - word * 64, 0);
-        int high = std::min(to - word * 64, 64);
-        std::uint64_t bits =
-            high - low == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (high - low)) - 1) << low;
-        if ((mask[word] & bits) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The bit of each dot of a braille cell, by dot row and dot column.
 constexpr std::uint8_t brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+// The half-block and ASCII cells by their dots: bit 0 the upper dot, bit 1 the lower.
+constexpr std::uint32_t blocks[] = {' ', 0x2580, 0x2584, 0x2588};
+constexpr std::uint32_t ascii[] = {' ', '\'', '.', ':'};
 
 std::uint32_t cellCharacter(CellKind kind, int bits) {
     if (kind == CellKind::Braille) {
         return bits == 0 ? ' ' : 0x2800 + bits;
     }
-    // Bit 0 the upper dot, bit 1 the lower.
-    constexpr std::uint32_t blocks[] = {' ', 0x2580, 0x2584, 0x2588};
-    constexpr std::uint32_t ascii[] = {' ', '\'', '.', ':'};
     return kind == CellKind::HalfBlock ? blocks[bits] : ascii[bits];
 }
 
@@ -133,18 +121,31 @@ CellPicture::CellPicture(CellKind kind, const PictureLayout& layout, int termina
       scale_(layout.width, layout.height),
       picture_(screenWidth * screenHeight, black),
       changed_(screenHeight),
-      dots_(static_cast<std::size_t>(terminalColumns) * terminalRows),
+      dots_(static_cast<std::size_t>(terminalColumns) * terminalRows, ' '),
       frame_(dots_.size()),
-      changedRows_(static_cast<std::size_t>(terminalRows), 1) {}
+      changedCells_(dots_.size(), 1) {
+    Dots dots = cellDots(kind);
+    int shownColumns = std::max(0, std::min(layout.columns, terminalColumns - layout.left));
+    columnChanged_.assign(static_cast<std::size_t>(shownColumns), 0);
+    columnsFrom_.fill(shownColumns);
+    columnsTo_.fill(0);
+    for (int column = 0; column < shownColumns; ++column) {
+        for (int x = scale_.fromX(column * dots.across);
+             x < scale_.toX(column * dots.across + dots.across - 1); ++x) {
+            columnsFrom_[x] = std::min(columnsFrom_[x], column);
+            columnsTo_[x] = column + 1;
+        }
+    }
+}
 
 const std::vector<TerminalCell>& CellPicture::show(std::span<const std::uint8_t> pixels,
                                                    const TextCells& text) {
     if (!first_) {
-        std::fill(changedRows_.begin(), changedRows_.end(), 0);
+        std::fill(changedCells_.begin(), changedCells_.end(), 0);
     }
     // The text of the frame before leaves the cells it stood on.
     for (std::size_t at : overlaid_) {
-        setCell(at, dots_[at]);
+        setCell(at, {dots_[at], TextMark::None});
     }
     overlaid_.clear();
     takePicture(pixels, text);
@@ -156,7 +157,7 @@ const std::vector<TerminalCell>& CellPicture::show(std::span<const std::uint8_t>
 
 void CellPicture::setCell(std::size_t at, const TerminalCell& cell) {
     frame_[at] = cell;
-    changedRows_[at / static_cast<std::size_t>(columns_)] = 1;
+    changedCells_[at] = 1;
 }
 
 // The picture without the text shown as characters, and what changed in each of its rows.
@@ -178,29 +179,35 @@ void CellPicture::takePicture(std::span<const std::uint8_t> pixels, const TextCe
         bool anyText = std::find(asText.begin(), asText.end(), true) != asText.end();
         for (int y = row * 8; y < row * 8 + 8; ++y) {
             std::uint8_t* was = picture_.data() + y * screenWidth;
-            std::array<std::uint8_t, screenWidth> now;
-            std::memcpy(now.data(), pixels.data() + y * screenWidth, screenWidth);
-            for (int column = 0; column < textColumns && anyText; ++column) {
-                if (asText[column]) {
-                    std::fill_n(now.begin() + column * 8, 8, black);
+            const std::uint8_t* now = pixels.data() + y * screenWidth;
+            std::array<std::uint8_t, screenWidth> withoutText;
+            if (anyText) {
+                std::memcpy(withoutText.data(), now, screenWidth);
+                for (int column = 0; column < textColumns; ++column) {
+                    if (asText[column]) {
+                        std::fill_n(withoutText.begin() + column * 8, 8, black);
+                    }
                 }
+                now = withoutText.data();
             }
-            if (!first_ && std::memcmp(now.data(), was, screenWidth) == 0) {
+            if (!first_ && std::memcmp(now, was, screenWidth) == 0) {
                 changed_[y] = {};
                 continue;
             }
             PixelMask& changed = changed_[y];
             for (int word = 0; word < maskWords; ++word) {
-                changed[word] = 0;
-                for (int byte = 0; byte < 64; byte += 8) {
+                changed[word] = first_ ? ~std::uint64_t{0} : 0;
+                for (int byte = 0; byte < 64 && !first_; byte += 8) {
                     std::uint64_t a = 0;
                     std::uint64_t b = 0;
-                    std::memcpy(&a, now.data() + word * 64 + byte, 8);
+                    std::memcpy(&a, now + word * 64 + byte, 8);
                     std::memcpy(&b, was + word * 64 + byte, 8);
-                    changed[word] |= (first_ ? 0xff : differingBytes(a, b)) << byte;
+                    if (a != b) {
+                        changed[word] |= differingBytes(a, b) << byte;
+                    }
                 }
             }
-            std::memcpy(was, now.data(), screenWidth);
+            std::memcpy(was, now, screenWidth);
         }
     }
 }
@@ -222,13 +229,20 @@ void CellPicture::updateDots() {
         if (changed == PixelMask{}) {
             continue;
         }
-        TerminalCell* line =
-            dots_.data() + static_cast<std::size_t>(layout_.top + row) * columns_ + layout_.left;
-        for (int column = 0; column < shownColumns; ++column) {
-            if (!anyOf(changed, scale_.fromX(column * dots.across),
-                       scale_.toX(column * dots.across + dots.across - 1))) {
-                continue;
+        // The cells over the changed pixels.
+        std::fill(columnChanged_.begin(), columnChanged_.end(), 0);
+        for (int word = 0; word < maskWords; ++word) {
+            for (std::uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
+                int x = word * 64 + std::countr_zero(bits);
+                for (int column = columnsFrom_[x]; column < columnsTo_[x]; ++column) {
+                    columnChanged_[column] = 1;
+                }
             }
+        }
+        std::uint32_t* line =
+            dots_.data() + static_cast<std::size_t>(layout_.top + row) * columns_ + layout_.left;
+        for (auto column = static_cast<int>(nextMarked(columnChanged_, 0)); column < shownColumns;
+             column = static_cast<int>(nextMarked(columnChanged_, column + 1))) {
             int bits = 0;
             for (int y = 0; y < dots.down; ++y) {
                 int dotY = topDot + y;
@@ -249,10 +263,11 @@ void CellPicture::updateDots() {
                     }
                 }
             }
-            TerminalCell cell{cellCharacter(kind_, bits), TextMark::None};
-            if (!(line[column] == cell)) {
-                line[column] = cell;
-                setCell(static_cast<std::size_t>(line + column - dots_.data()), cell);
+            std::uint32_t character = cellCharacter(kind_, bits);
+            if (line[column] != character) {
+                line[column] = character;
+                setCell(static_cast<std::size_t>(line + column - dots_.data()),
+                        {character, TextMark::None});
             }
         }
     }

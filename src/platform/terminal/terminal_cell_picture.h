@@ -26,8 +26,12 @@ public:
     // The whole terminal showing `pixels` and `text`, as cellFrame makes it.
     const std::vector<TerminalCell>& show(std::span<const std::uint8_t> pixels,
                                           const TextCells& text);
-    // For each terminal row, whether the last show may have changed it (every row at the first).
-    const std::vector<std::uint8_t>& changedRows() const { return changedRows_; }
+    // The screen of the last show without the text shown as characters: shown with the same
+    // text, it makes the same picture.
+    const std::vector<std::uint8_t>& picture() const { return picture_; }
+    // For each cell of the terminal, whether the last show may have changed it (every cell at
+    // the first).
+    const std::vector<std::uint8_t>& changedCells() const { return changedCells_; }
 
 private:
     void takePicture(std::span<const std::uint8_t> pixels, const TextCells& text);
@@ -44,10 +48,15 @@ private:
     std::vector<std::uint8_t> picture_;  // the screen without the text shown as characters
     std::vector<PixelMask> changed_;     // its pixels that changed at the last show, by row
     std::vector<int> textRowsShown_;     // the text rows shown as characters
-    std::vector<TerminalCell> dots_;     // the terminal showing the picture alone
+    std::vector<std::uint32_t> dots_;    // the terminal's characters showing the picture alone
     std::vector<TerminalCell> frame_;    // the terminal showing the picture and the text
     std::vector<std::size_t> overlaid_;  // the cells of frame_ the text stands on
-    std::vector<std::uint8_t> changedRows_;
+    std::vector<std::uint8_t> changedCells_;
+    // The shown cell columns [columnsFrom_[x], columnsTo_[x]) over pixel column x, and which of
+    // a row's are over changed pixels.
+    std::array<int, screenWidth> columnsFrom_;
+    std::array<int, screenWidth> columnsTo_;
+    std::vector<std::uint8_t> columnChanged_;
 };
 
 }  // namespace quarlow

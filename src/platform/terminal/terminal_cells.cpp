@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_cells.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "seam/screen_format.h"
@@ -11,6 +13,11 @@ namespace quarlow {
 namespace {
 
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
+
+void appendNumber(std::string& out, std::size_t number) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 
 }  // namespace
 
@@ -62,7 +69,7 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
 
 std::string cellUpdate(const std::vector<TerminalCell>& before,
                        const std::vector<TerminalCell>& after, int terminalColumns,
-                       std::span<const std::uint8_t> rowsToLookAt) {
+                       std::span<const std::uint8_t> cellsToLookAt) {
     // A gap of unchanged cells this short is cheaper to write again than to jump over.
     constexpr int shortGap = 3;
     std::string out;
@@ -74,28 +81,37 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
         }
         appendUtf8(out, cell.character);
     };
-    int rows = terminalColumns > 0 ? static_cast<int>(after.size()) / terminalColumns : 0;
-    for (int row = 0; row < rows; ++row) {
-        if (!rowsToLookAt.empty() && rowsToLookAt[row] == 0) {
+    if (terminalColumns <= 0) {
+        return out;
+    }
+    auto lookAt = [&](std::size_t from) {
+        return cellsToLookAt.empty() ? from : nextMarked(cellsToLookAt, from);
+    };
+    const auto columns = static_cast<std::size_t>(terminalColumns);
+    std::size_t row = 0;
+    std::size_t rowStart = 0;  // the first cell of that row
+    std::size_t cursor = 0;    // the cell the cursor stands at, 0 when it is elsewhere
+    for (std::size_t at = lookAt(0); at < after.size(); at = lookAt(at + 1)) {
+        if (before[at] == after[at]) {
             continue;
         }
-        int cursor = -1;  // the column the cursor stands at in this row, -1 when elsewhere
-        const TerminalCell* line = after.data() + static_cast<std::size_t>(row) * terminalColumns;
-        const TerminalCell* was = before.data() + static_cast<std::size_t>(row) * terminalColumns;
-        for (int column = 0; column < terminalColumns; ++column) {
-            if (was[column] == line[column]) {
-                continue;
-            }
-            if (cursor >= 0 && column - cursor <= shortGap) {
-                for (int skipped = cursor; skipped < column; ++skipped) {
-                    write(line[skipped]);
-                }
-            } else {
-                out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-            }
-            write(line[column]);
-            cursor = column + 1;
+        for (; at >= rowStart + columns; rowStart += columns) {
+            ++row;
+            cursor = 0;
         }
+        if (cursor > 0 && at - cursor <= shortGap) {
+            for (std::size_t skipped = cursor; skipped < at; ++skipped) {
+                write(after[skipped]);
+            }
+        } else {
+            out += "\x1b[";
+            appendNumber(out, row + 1);
+            out += ';';
+            appendNumber(out, at - rowStart + 1);
+            out += 'H';
+        }
+        write(after[at]);
+        cursor = at + 1;
     }
     if (style != TextMark::None) {
         out += styleOf[0];

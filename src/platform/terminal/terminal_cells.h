@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,12 +54,30 @@ std::vector<TerminalCell> cellFrame(std::span<const std::uint8_t> pixels, const 
                                     CellKind kind, const PictureLayout& layout, int terminalColumns,
                                     int terminalRows);
 
+// The first cell from `from` on that `marks` (a flag for each cell) marks; marks.size() when
+// none is.
+inline std::size_t nextMarked(std::span<const std::uint8_t> marks, std::size_t from) {
+    // Unmarked cells are passed eight at a time.
+    while (from + 8 <= marks.size()) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks.data() + from, 8);
+        if (eight != 0) {
+            break;
+        }
+        from += 8;
+    }
+    while (from < marks.size() && marks[from] == 0) {
+        ++from;
+    }
+    return from;
+}
+
 // The bytes that turn the terminal showing `before` into showing `after` (frames of the same
 // size): cursor moves, styles and the cells that changed; nothing when they are equal. To draw
-// from a cleared terminal, pass `before` all blank. Where `rowsToLookAt` is given (a flag for
-// each row), only the rows it marks are looked at: the others are known to be equal.
+// from a cleared terminal, pass `before` all blank. Where `cellsToLookAt` is given (a flag for
+// each cell), only the cells it marks are looked at: the others are known to be equal.
 std::string cellUpdate(const std::vector<TerminalCell>& before,
                        const std::vector<TerminalCell>& after, int terminalColumns,
-                       std::span<const std::uint8_t> rowsToLookAt = {});
+                       std::span<const std::uint8_t> cellsToLookAt = {});
 
 }  // namespace quarlow

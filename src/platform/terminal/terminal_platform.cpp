@@ -153,13 +153,30 @@ void TerminalPlatform::present(const Frame& frame) {
         writeWords(frame.words);
         return;
     }
-    pixels_.assign(frame.pixels.begin(), frame.pixels.end());
     text_ = frame.text;
-    draw(false);
+    if (cellKind()) {
+        // The cell picture keeps what it needs to draw the frame again.
+        draw(frame.pixels, false);
+    } else {
+        pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+        draw(pixels_, false);
+    }
 }
 
-void TerminalPlatform::draw(bool everything) {
-    if (!open_ || pixels_.empty()) {
+// What was presented last, drawn anew. The cell picture's screen lacks only the pixels under
+// the text shown as characters, which no picture of that text shows.
+void TerminalPlatform::redraw() {
+    if (cellPicture_) {
+        std::vector<std::uint8_t> picture = cellPicture_->picture();
+        draw(picture, true);
+    } else if (!pixels_.empty()) {
+        draw(pixels_, true);
+    }
+}
+
+// `pixels` is the screen to show; the images keep it in pixels_ and draw from there.
+void TerminalPlatform::draw(std::span<const std::uint8_t> pixels, bool everything) {
+    if (!open_) {
         return;
     }
     std::optional<CellKind> cells = cellKind();
@@ -174,15 +191,13 @@ void TerminalPlatform::draw(bool everything) {
             cellPicture_.emplace(*cells, layout, columns_, rows_);
             shownFrame_.assign(static_cast<std::size_t>(columns_) * rows_, TerminalCell{});
         }
-        const std::vector<TerminalCell>& frame = cellPicture_->show(pixels_, text_);
-        const std::vector<std::uint8_t>& changedRows = cellPicture_->changedRows();
-        out += cellUpdate(shownFrame_, frame, columns_, changedRows);
-        for (int row = 0; row < rows_; ++row) {
-            if (changedRows[row] != 0) {
-                auto line = frame.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
-                std::copy(line, line + columns_,
-                          shownFrame_.begin() + static_cast<std::ptrdiff_t>(row) * columns_);
-            }
+        const std::vector<TerminalCell>& frame = cellPicture_->show(pixels, text_);
+        const std::vector<std::uint8_t>& changed = cellPicture_->changedCells();
+        std::string update = cellUpdate(shownFrame_, frame, columns_, changed);
+        out = out.empty() ? std::move(update) : out + update;
+        for (std::size_t at = nextMarked(changed, 0); at < frame.size();
+             at = nextMarked(changed, at + 1)) {
+            shownFrame_[at] = frame[at];
         }
     } else if (picture_ == Picture::Sixel) {
         out = sixelUpdate(layout, fresh);
@@ -298,7 +313,7 @@ std::optional<PlatformEvent> TerminalPlatform::handleSignals() {
     TerminalSignals signals = takeSignals();
     if (signals.resized) {
         measure();
-        draw(true);
+        redraw();
     }
     if (signals.quit) {
         return PlatformEvent::quit();
@@ -371,7 +386,7 @@ void TerminalPlatform::pause(int milliseconds) {
         if (::poll(&ready, terminalWakeFd() >= 0 ? 1 : 0, static_cast<int>(left.count())) > 0 &&
             takeSignals().resized) {
             measure();
-            draw(true);
+            redraw();
         }
     }
 }

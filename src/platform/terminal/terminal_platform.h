@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,8 @@ private:
     void writeWords(std::string_view words);
     std::optional<CellKind> cellKind() const;
     void measure();
-    void draw(bool everything);
+    void draw(std::span<const std::uint8_t> pixels, bool everything);
+    void redraw();
     std::string sixelUpdate(const PictureLayout& layout, bool fresh);
     // Reads what has arrived, waiting at most `timeoutMs` (-1: until something arrives).
     // False when the terminal is gone.
@@ -89,7 +91,7 @@ private:
     int rows_ = 24;
     int cellWidth_ = 8;
     int cellHeight_ = 16;
-    std::vector<std::uint8_t> pixels_;        // the screen as last presented
+    std::vector<std::uint8_t> pixels_;        // the screen as last presented, for images
     bool cellSizeKnown_ = false;              // told by the terminal, not the default above
     std::vector<std::uint8_t> shownPixels_;   // the screen the image on the terminal shows
     std::vector<std::uint8_t> scaled_;        // the sixel image on the terminal

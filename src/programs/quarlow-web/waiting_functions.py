@@ -15,8 +15,10 @@ when it calls a SLEEP or such a function:
   in the data or in the code; a function called directly in a call that catches exceptions is
   taken only as a back end's method (small numbers in the data and the code that happen to be
   its index would make the whole program able to sleep).
-Names are written for the build's list, where a '.' would stand for a blank: it is written
-as '*', which matches any text.
+The build's list splits at commas outside brackets and reads '.' as a blank, and a name with
+a '*' is a pattern in which '*' matches any text: a '.' is written as '*', and in a name whose
+brackets do not pair (operator<, say) so are '<', '>' and ','. Such a pattern may match a few
+functions more, never fewer.
 """
 import re
 import sys
@@ -92,6 +94,16 @@ def vtable_slot(expr, assigned):
             and offset(operands(expr)[-1]) == 0:
         return offset(expr)
     return None
+
+
+def listed_name(name):
+    name = name.replace('.', '*')
+    depth = 0
+    for c in name:
+        depth += {'(': 1, '[': 1, '<': 1, ')': -1, ']': -1, '>': -1}.get(c, 0)
+        if depth < 0:
+            break
+    return name if depth == 0 else re.sub('[<>,]', '*', name)
 
 
 def main(wat, sleeps, listed):
@@ -193,7 +205,7 @@ def main(wat, sleeps, listed):
         sys.exit(f'waiting_functions.py: the program does not call {", ".join(missing)}')
     with open(listed, 'w') as out:
         for name in sorted(waiting):
-            out.write(unescape(name).replace('.', '*') + '\n')
+            out.write(listed_name(unescape(name)) + '\n')
 
 
 if __name__ == '__main__':

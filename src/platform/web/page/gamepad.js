@@ -66,6 +66,10 @@
             requestAnimationFrame(look);
         }
     }
-    window.addEventListener('gamepadconnected', startLooking);
-    startLooking();
+    // Listening for pads starts the browser's own watch over them, which costs the start
+    // time: it waits until the page is up.
+    window.quarlow.whenShown(() => {
+        window.addEventListener('gamepadconnected', startLooking);
+        startLooking();
+    });
 })();

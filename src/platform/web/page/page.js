@@ -51,15 +51,23 @@
 
     // The page's controls are laid out only once the game's first picture is up: its prompt
     // needs none of them, and laying out their text first (the page's first text) would hold
-    // the prompt back. They show in the frame after the one that shows it.
+    // the prompt back. They show in the frame after the one that shows it, and what else the
+    // page puts off until then (`whenShown`) starts with them.
     let controlsShown = false;
+    const shownWaiters = [];
     function showPageControls() {
         if (!controlsShown) {
             controlsShown = true;
             requestAnimationFrame(() => requestAnimationFrame(() => {
                 document.body.classList.remove('starting');
+                for (const run of shownWaiters.splice(0)) {
+                    run();
+                }
             }));
         }
+    }
+    function whenShown(run) {
+        shownWaiters.push(run);
     }
 
     function showStatus(text) {
@@ -171,8 +179,8 @@
         }
     }
 
-    window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime, linkSettled,
-        playLinkedRun };
+    window.quarlow = { state, showStatus, sendKey, typeKeys, startAgain, whenRuntime, whenShown,
+        linkSettled, playLinkedRun };
 
     // Kept for offline use once the prompt is up, so that the worker's copying of the files
     // never slows the start.
