@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/shared/write_all.h"
+#include "seam/frame.h"
 #include "seam/screen_format.h"
 
 namespace quarlow {
@@ -151,6 +153,40 @@ void timeTurnsBesideFloor(benchmark::State& state, Floor floor, Game game) {
     state.counters["game_ms"] = gameSeconds * 1e3 / static_cast<double>(turn);
     state.counters["floor_ms"] = floorSeconds * 1e3 / static_cast<double>(turn);
     state.counters["x_floor"] = gameSeconds / floorSeconds;
+}
+
+// The two views a turn apart, one after the other, on `terminal` through `platform` and beside
+// `floor`, which starts as the terminal shows views[1]: first each turn's bytes from the floor
+// (floor.turn(before, after)) are held against those the game writes for it, and the
+// benchmark stops with an error where they differ; then the floor's write and the game's
+// present are timed (timeTurnsBesideFloor). Sets the counter bytes, a turn's on average.
+template <typename Platform, typename Floor>
+void turnsBesideFloor(benchmark::State& state, BenchTerminal& terminal, Platform& platform,
+                      const std::vector<ScreenPixels>& views, Floor& floor) {
+    const TextCells noText{};
+    platform.present(Frame{views[1], noText});
+    double bytes = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        std::string game = terminal.bytesOf(platform, [&] {
+            platform.present(Frame{views[turn], noText});
+        });
+        const std::string& floorBytes = floor.turn(views[1 - turn], views[turn]);
+        if (game != floorBytes) {
+            state.SkipWithError("the floor's bytes are not the game's");
+            return;
+        }
+        bytes += static_cast<double>(floorBytes.size()) / 2;
+    }
+    timeTurnsBesideFloor(
+        state,
+        [&](std::size_t turn) {
+            writeAll(terminal.slave, floor.turn(views[1 - turn % 2], views[turn % 2]));
+        },
+        [&](std::size_t turn) {
+            platform.present(Frame{views[turn % 2], noText});
+        });
+    platform.closeDisplay(Frame{views[0], noText});
+    state.counters["bytes"] = bytes;
 }
 
 }  // namespace quarlow

@@ -17,7 +17,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "maze/maze_file.h"
-#include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_platform.h"
 #include "support/headless_platform.h"
@@ -261,7 +260,6 @@ void sixelTurn(benchmark::State& state) {
     constexpr int cellWidth = 10;
     constexpr int cellHeight = 20;
     std::vector<ScreenPixels> views = turnViews();
-    const TextCells noText{};
     BenchTerminal terminal(columns, rows, cellWidth, cellHeight, "\x1b[?62;4;22c");
     TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
     platform.openDisplay();
@@ -272,29 +270,7 @@ void sixelTurn(benchmark::State& state) {
     SixelFloor floor(imageLayout(columns, rows, cellWidth, cellHeight), cellWidth, cellHeight);
     ScreenPixels blank{};
     floor.turn(blank, views[1]);
-    platform.present(Frame{views[1], noText});
-    double bytes = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-        std::string game = terminal.bytesOf(platform, [&] {
-            platform.present(Frame{views[turn], noText});
-        });
-        const std::string& floorBytes = floor.turn(views[1 - turn], views[turn]);
-        if (game != floorBytes) {
-            state.SkipWithError("the floor's bytes are not the game's");
-            return;
-        }
-        bytes += static_cast<double>(floorBytes.size()) / 2;
-    }
-    timeTurnsBesideFloor(
-        state,
-        [&](std::size_t turn) {
-            writeAll(terminal.slave, floor.turn(views[1 - turn % 2], views[turn % 2]));
-        },
-        [&](std::size_t turn) {
-            platform.present(Frame{views[turn % 2], noText});
-        });
-    platform.closeDisplay(Frame{views[0], noText});
-    state.counters["bytes"] = bytes;
+    turnsBesideFloor(state, terminal, platform, views, floor);
 }
 
 // The scaling as it was: each target pixel's source range found with divisions, and every

@@ -13,7 +13,6 @@
 
 #include "bench_statistics.h"
 #include "bench_terminal.h"
-#include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_platform.h"
@@ -185,7 +184,6 @@ void cellTurn(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(2));
     actAsTerminalFor(kind);
     std::vector<ScreenPixels> views = turnViews();
-    const TextCells noText{};
     BenchTerminal terminal(columns, rows, 10, 20, "\x1b[?62;22c");
     TerminalPlatform platform(terminal.slave, terminal.slave, terminal.slave);
     platform.openDisplay();
@@ -195,29 +193,7 @@ void cellTurn(benchmark::State& state) {
     }
     CellFloor floor(kind, cellLayout(kind, columns, rows, 10, 20));
     floor.turn(views[0], views[1], true);
-    platform.present(Frame{views[1], noText});
-    double bytes = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-        std::string game = terminal.bytesOf(platform, [&] {
-            platform.present(Frame{views[turn], noText});
-        });
-        const std::string& floorBytes = floor.turn(views[1 - turn], views[turn]);
-        if (game != floorBytes) {
-            state.SkipWithError("the floor's bytes are not the game's");
-            return;
-        }
-        bytes += static_cast<double>(floorBytes.size()) / 2;
-    }
-    timeTurnsBesideFloor(
-        state,
-        [&](std::size_t turn) {
-            writeAll(terminal.slave, floor.turn(views[1 - turn % 2], views[turn % 2]));
-        },
-        [&](std::size_t turn) {
-            platform.present(Frame{views[turn % 2], noText});
-        });
-    platform.closeDisplay(Frame{views[0], noText});
-    state.counters["bytes"] = bytes;
+    turnsBesideFloor(state, terminal, platform, views, floor);
 }
 
 constexpr auto braille = static_cast<long>(CellKind::Braille);

@@ -37,6 +37,7 @@ Analysis analyse(CheckedFile& file) {
                 throw;
             }
             blanksAtEnd = true;
+            countLinesTo(file, file.maze.bufferStart + file.maze.bufferFill);  // the data's end
             std::uint64_t at = findByte(file, file.maze.lastItem.end, file.dataEnd, " ");
             report(file, at, ReportKind::Error,
                    std::string("blanks after the last line end: the lookup of a cell without a "
@@ -50,6 +51,8 @@ Analysis analyse(CheckedFile& file) {
         records.onItem(file, *item, lines);
         afterComma = item->end > item->begin && byteAt(file, item->end - 1) == commaByte;
     }
+    // The reader stopped where the data ends, in its buffer.
+    countLinesTo(file, file.maze.bufferStart + file.maze.bufferFill);
     file.last = file.maze.lastItem;
     file.lookups.onEnd(file.last, blanksAtEnd);
     lines.finish(file);

@@ -53,17 +53,17 @@ const CheckedFile::Block* blockHolding(CheckedFile& file, std::uint64_t offset) 
 }
 
 // The bytes from `offset` (before the end of the file) on that one place holds: the reader's
-// buffer, the head of the item read last, or a block read for them. Null when the file ends
-// before `offset`.
+// buffer, the bytes kept aside before the reader's last read, or a block read for them. Null when
+// the file ends before `offset`.
 const char* bytesFrom(CheckedFile& file, std::uint64_t offset, std::uint64_t& count) {
     const MazeFile& maze = file.maze;
     if (offset - maze.bufferStart < maze.bufferFill) {
         count = maze.bufferStart + maze.bufferFill - offset;
         return reinterpret_cast<const char*>(maze.buffer.get() + (offset - maze.bufferStart));
     }
-    if (offset - file.headStart < file.headFill) {
-        count = file.headStart + file.headFill - offset;
-        return file.head.data() + (offset - file.headStart);
+    if (offset - file.keptStart < file.keptFill) {
+        count = file.keptStart + file.keptFill - offset;
+        return file.kept.data() + (offset - file.keptStart);
     }
     const CheckedFile::Block* block = blockHolding(file, offset);
     if (block == nullptr) {
@@ -123,7 +123,8 @@ __attribute__((always_inline)) inline void countLinesWith(LineCount& lines, cons
     std::uint64_t i = 0;
     auto sight = [&](std::uint64_t at) {
         char c = bytes[at];
-        bool returnJustBefore = at > 0 ? bytes[at - 1] == carriageReturn : lines.returnBefore;
+        bool returnJustBefore =
+            at > 0 ? bytes[at - 1] == carriageReturn : seen->file.countedAfterReturn;
         if (c == lineFeed && !returnJustBefore) {
             seen->loneLineFeed(lines.offset + at);
         } else if (c == endMark) {
@@ -177,6 +178,9 @@ __attribute__((always_inline)) inline void countLinesWith(LineCount& lines, cons
     for (; i < count; ++i) {
         step(bytes[i]);
     }
+    if (seen != nullptr && count > 0) {
+        seen->file.countedAfterReturn = bytes[count - 1] == carriageReturn;
+    }
     lines.offset += count;
 }
 
@@ -219,19 +223,25 @@ LineMark settled(CheckedFile& file, const LineCount& lines) {
     return mark;
 }
 
-// The counts the reader's buffer needs before its next read replaces it.
-void followReader(CheckedFile& file) {
-    countLinesTo(file, file.maze.bufferStart + file.maze.bufferFill);
-}
-
-// Keeps the first bytes of the item the reader reads next (after the blanks it passes, which
-// may run on into the next buffer; then the head is of no use and is read again).
-void keepHead(CheckedFile& file) {
+// Before a read of the reader, which may replace its buffer: the lines counted up to the read
+// position, and the rest of the buffer kept aside when it is short (once for each buffer),
+// else counted now and the next item's first bytes kept.
+void beforeRead(CheckedFile& file) {
     const MazeFile& maze = file.maze;
-    std::size_t count = std::min(file.head.size(), maze.bufferFill - maze.position);
-    std::memcpy(file.head.data(), maze.buffer.get() + maze.position, count);
-    file.headStart = maze.bufferStart + maze.position;
-    file.headFill = count;
+    std::uint64_t at = maze.bufferStart + maze.position;
+    std::uint64_t end = maze.bufferStart + maze.bufferFill;
+    countLinesTo(file, at);
+    constexpr std::uint64_t itemHead = 128;
+    std::uint64_t count = end - at;
+    if (count > file.kept.size()) {
+        countLinesTo(file, end);
+        count = itemHead;
+    } else if (file.keptStart <= at && file.keptStart + file.keptFill == end && file.keptFill > 0) {
+        return;  // kept already
+    }
+    std::memcpy(file.kept.data(), maze.buffer.get() + maze.position, count);
+    file.keptStart = at;
+    file.keptFill = count;
 }
 
 }  // namespace
@@ -286,23 +296,13 @@ CheckedFile openCheckedFile(const std::string& path, std::size_t bufferSize) {
 }
 
 const MazeItem& readCheckedItem(CheckedFile& file) {
-    followReader(file);
-    keepHead(file);
-    try {
-        const MazeItem& item = readMazeItem(file.maze);
-        followReader(file);
-        return item;
-    } catch (const Failure&) {
-        followReader(file);
-        throw;
-    }
+    beforeRead(file);
+    return readMazeItem(file.maze);
 }
 
 bool checkedFileAtEnd(CheckedFile& file) {
-    followReader(file);
-    bool atEnd = mazeFileAtEnd(file.maze);
-    followReader(file);
-    return atEnd;
+    beforeRead(file);
+    return mazeFileAtEnd(file.maze);
 }
 
 void countLinesTo(CheckedFile& file, std::uint64_t offset) {

@@ -15,6 +15,7 @@
 
 #include "check/lookup_answers.h"
 #include "check/maze_report.h"
+#include "check/window_bits.h"
 #include "maze/maze_file.h"
 
 namespace quarlow {
@@ -90,23 +91,27 @@ struct CheckedFile {
     MazeFile maze;
     std::uint64_t size = 0;
     // The first Ctrl-Z, or the physical end; the file's size until the count of lines has met
-    // a Ctrl-Z (so it is known for every offset the count has passed).
+    // a Ctrl-Z (so it is known for every offset the count has passed: countLinesTo).
     std::uint64_t dataEnd = 0;
     // The count of lines over the file from its start, which follows the reader: it takes the
-    // bytes the reader's buffer holds before the next read replaces them, so that the file is
-    // read once for the items and the lines together.
+    // bytes the reader's buffer holds before the next read replaces them (or keeps them aside),
+    // so that the file is read once for the items and the lines together.
     LineCount counted;
+    // The byte before counted.offset is a carriage return (so a line feed there is no lone
+    // one), which a count in windows leaves out of `counted`.
+    bool countedAfterReturn = false;
     bool endMarkMet = false;
     LoneLineFeeds loneLineFeeds;
     std::vector<LineCount> lineMarks;  // at every multiple of lineMarkSpacing counted
     // The last count lineAt made: lines are mostly asked for in file order, so the next count
     // goes on from it.
     LineCount lineCursor;
-    // The first bytes of the item the reader reads next, kept aside in case its read goes on
-    // into the next buffer and so replaces the bytes where the item begins.
-    std::array<char, 128> head{};
-    std::uint64_t headStart = 0;
-    std::uint64_t headFill = 0;
+    // Bytes of the reader's buffer from the item it reads next on, kept aside in case its read
+    // goes on into the next buffer: the rest of the buffer when it is short (then the lines
+    // are counted over them later), else the item's first bytes.
+    std::array<char, 4096> kept{};
+    std::uint64_t keptStart = 0;
+    std::uint64_t keptFill = 0;
     // Two blocks of raw bytes, read on demand for the bytes that neither the reader's buffer
     // nor the head holds: the checks look at an item and at the line around it, which may lie
     // across a block's end.
@@ -135,13 +140,39 @@ CheckedFile openCheckedFile(const std::string& path);
 CheckedFile openCheckedFile(const std::string& path, std::size_t bufferSize);
 
 // Reads the next item with the game's reader (readMazeItem, with its results and failures),
-// and counts the lines over what the reader read.
+// keeping for the count of lines what the read may take from the buffer.
 const MazeItem& readCheckedItem(CheckedFile& file);
-// mazeFileAtEnd, with the lines counted over what the reader read.
+// mazeFileAtEnd, keeping the same.
 bool checkedFileAtEnd(CheckedFile& file);
 // Counts the lines up to `offset` (at most the file's size), over the bytes the reader holds
 // where they are there.
 void countLinesTo(CheckedFile& file, std::uint64_t offset);
+// Counts the lines of the 64 bytes at the count's offset for a pass that found their bits,
+// `byteAfter` being the byte behind them: bytes with no lone line feed, NUL, Ctrl-Z or comma
+// (none of WindowBits::others), after no carriage return that waits for the byte behind it.
+// False, and nothing counted, when a mark is due inside them; the count then goes on later.
+__attribute__((always_inline)) inline bool countWindowLines(CheckedFile& file,
+                                                            const WindowBits& bits,
+                                                            unsigned char byteAfter) {
+    LineCount& lines = file.counted;
+    std::uint64_t intoSpacing = lines.offset % lineMarkSpacing;
+    if (intoSpacing + windowSize > lineMarkSpacing) {
+        return false;
+    }
+    if (intoSpacing == 0 && lines.offset / lineMarkSpacing == file.lineMarks.size()) {
+        file.lineMarks.push_back(lines);
+    }
+    std::uint64_t feedAfter = bits.feeds >> 1 | std::uint64_t{byteAfter == '\n'} << 63;
+    std::uint64_t ends = bits.feeds | (bits.returns & ~feedAfter);
+    if (ends != 0) {
+        lines.mark.line += static_cast<std::uint64_t>(__builtin_popcountll(ends));
+        lines.mark.lineStart =
+            lines.offset + static_cast<std::uint64_t>(64 - __builtin_clzll(ends));
+    }
+    lines.offset += windowSize;
+    file.countedAfterReturn = bits.returns >> 63 != 0;
+    return true;
+}
 // The first line feed without a carriage return right before it in [from, to), or `to`.
 std::uint64_t findLoneLineFeed(CheckedFile& file, std::uint64_t from, std::uint64_t to);
 // How many such line feeds [from, to) holds, looked for in its bytes.

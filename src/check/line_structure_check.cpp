@@ -55,6 +55,7 @@ void LineStructureCheck::onItem(CheckedFile& file, const MazeItem& item) {
         scanLineFeeds(file, item.end, 0, 0);
         return;
     }
+    countLinesTo(file, item.end + 1);  // for the data's end, when it is there
     std::uint64_t close = findByte(file, item.begin + 1, file.dataEnd, "\"");
     scanLineFeeds(file, item.end, item.begin, close);
     loneLineFeedsQuoted += countLoneLineFeeds(file, item.begin + 1, close);

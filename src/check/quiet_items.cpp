@@ -69,6 +69,11 @@ __attribute__((always_inline)) inline void passWindows(CheckedFile& file, Record
     // each with the 4 bytes behind it in the buffer (a line feed behind a carriage return, the
     // byte that begins the next item, the ":" of a key).
     const unsigned char* item = buffer + maze.position;
+    // The lines of the windows passed are counted here, from the read position, as long as
+    // they follow each other.
+    countLinesTo(file, maze.bufferStart + maze.position);
+    bool counting =
+        file.counted.offset == maze.bufferStart + maze.position && !file.counted.returnBefore;
     bool returnBefore = false;        // the last byte of the window before is a carriage return
     std::uint64_t startsAtFirst = 1;  // an item begins at the window's first byte
     // Where windows of plain text follow each other (notes, long text) each is told at once;
@@ -93,10 +98,12 @@ __attribute__((always_inline)) inline void passWindows(CheckedFile& file, Record
         windowsToFirstTry = windowsToFirstTry > 0 ? windowsToFirstTry - 1 : 0;
         if (tried && (starts & lookedAtOf(window)) == 0) {
             if (starts == 0) {
+                counting = counting && countWindowLines(file, bits, window[windowSize]);
                 continue;
             }
             if (item >= window || quiet(file, records, item, window + __builtin_ctzll(starts))) {
                 item = window + 63 - __builtin_clzll(starts);
+                counting = counting && countWindowLines(file, bits, window[windowSize]);
                 continue;
             }
         }
@@ -123,6 +130,7 @@ __attribute__((always_inline)) inline void passWindows(CheckedFile& file, Record
         if (stops != 0) {
             break;  // the item at `item` holds the stop, or begins with it
         }
+        counting = counting && countWindowLines(file, bits, window[windowSize]);
     }
     maze.position = static_cast<std::size_t>(item - buffer);
 }
@@ -134,7 +142,8 @@ void passWindowsIn16s(CheckedFile& file, RecordCheck& records) {
 #endif
 
 #if defined(QUARLOW_WINDOWS_WIDE)
-__attribute__((target("avx2"))) void passWindowsIn32s(CheckedFile& file, RecordCheck& records) {
+__attribute__((target("avx2,popcnt"))) void passWindowsIn32s(CheckedFile& file,
+                                                             RecordCheck& records) {
     passWindows<windowBitsIn32s, lookedAtIn32s>(file, records);
 }
 #endif

@@ -101,6 +101,11 @@ TEST(CheckTool, EachFixtureGivesExactlyItsReportAtItsLine) {
          "across line ends to the next double quote (line 10) and hides the records of cells "
          "006 and 007; remove the double quote or close it on the same line",
          "0 errors, 1 warning, 0 notes; " + winnable, 0},
+        {"quote_to_data_end.qrl",
+         "quote_to_data_end.qrl:7:1: warning: this item begins with a double quote, so it runs "
+         "on across line ends to the end of the data and hides the records of cells 006 and 007; "
+         "remove the double quote or close it on the same line",
+         "0 errors, 1 warning, 0 notes; " + winnable, 0},
         {"comma_cuts.qrl",
          "comma_cuts.qrl:6:13: warning: a comma cuts the record of cell 005 at column 13: its "
          "fields from there on read as 0, and the rest of the line is an item of its own; remove "

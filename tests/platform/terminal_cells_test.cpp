@@ -171,9 +171,9 @@ TEST(TerminalCells, EveryLitPixelKeepsItsDots) {
 }
 
 // A picture kept from frame to frame, which rebuilds only what changed, shows every frame
-// exactly as one made afresh, and the update over the cells it marks changed is the update over
-// all cells: frames that change a random patch of pixels and some text cells each time, up to a
-// terminal too narrow for the text.
+// exactly as one made afresh, and the update of the cells it marks changed is the update from
+// the frame before: frames that change a random patch of pixels and some text cells each time,
+// up to a terminal too narrow for the text.
 TEST(TerminalCells, KeptPictureShowsWhatAFreshOneShows) {
     struct Case {
         CellKind kind;
@@ -216,7 +216,7 @@ TEST(TerminalCells, KeptPictureShowsWhatAFreshOneShows) {
             std::vector<TerminalCell> fresh =
                 cellFrame(pixels, text, c.kind, layout, c.columns, c.rows);
             ASSERT_EQ(shown, fresh);
-            ASSERT_EQ(cellUpdate(before, shown, c.columns, kept.changedCells()),
+            ASSERT_EQ(cellUpdate(shown, c.columns, kept.changedCells()),
                       cellUpdate(before, fresh, c.columns));
             before = fresh;
         }

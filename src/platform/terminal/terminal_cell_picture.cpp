@@ -121,9 +121,9 @@ CellPicture::CellPicture(CellKind kind, const PictureLayout& layout, int termina
       scale_(layout.width, layout.height),
       picture_(screenWidth * screenHeight, black),
       changed_(screenHeight),
-      dots_(static_cast<std::size_t>(terminalColumns) * terminalRows, ' '),
-      frame_(dots_.size()),
-      changedCells_(dots_.size(), 1) {
+      frame_(static_cast<std::size_t>(terminalColumns) * terminalRows),
+      dotsBefore_(frame_.size()),
+      changedCells_(frame_.size()) {
     Dots dots = cellDots(kind);
     int shownColumns = std::max(0, std::min(layout.columns, terminalColumns - layout.left));
     columnChanged_.assign(static_cast<std::size_t>(shownColumns), 0);
@@ -140,24 +140,46 @@ CellPicture::CellPicture(CellKind kind, const PictureLayout& layout, int termina
 
 const std::vector<TerminalCell>& CellPicture::show(std::span<const std::uint8_t> pixels,
                                                    const TextCells& text) {
-    if (!first_) {
-        std::fill(changedCells_.begin(), changedCells_.end(), 0);
-    }
+    std::fill(changedCells_.begin(), changedCells_.end(), 0);
     // The text of the frame before leaves the cells it stood on.
-    for (std::size_t at : overlaid_) {
-        setCell(at, {dots_[at], TextMark::None});
+    restored_.clear();
+    for (auto [at, dots] : overlaid_) {
+        restored_.emplace_back(at, frame_[at]);
+        changedCells_[at] = 2;
+        frame_[at] = {dots, TextMark::None};
     }
     overlaid_.clear();
     takePicture(pixels, text);
     updateDots();
     placeText(text);
+    // The cells under text, left or placed, may show what they showed.
+    for (const auto& [at, was] : restored_) {
+        if (frame_[at] == was) {
+            changedCells_[at] = 0;
+        }
+    }
+    for (auto [at, dots] : overlaid_) {
+        if (changedCells_[at] == 1 && frame_[at] == TerminalCell{dotsBefore_[at], TextMark::None}) {
+            changedCells_[at] = 0;
+        }
+    }
     first_ = false;
     return frame_;
 }
 
-void CellPicture::setCell(std::size_t at, const TerminalCell& cell) {
+// A cell not changed yet in this show holds the dots it showed.
+void CellPicture::change(std::size_t at, const TerminalCell& cell) {
+    if (changedCells_[at] == 0) {
+        changedCells_[at] = 1;
+        dotsBefore_[at] = frame_[at].character;
+    }
     frame_[at] = cell;
-    changedCells_[at] = 1;
+}
+
+// Text over the dot cell `at`, whose dots come back with the next show.
+void CellPicture::overlay(std::size_t at, const TerminalCell& cell) {
+    overlaid_.emplace_back(at, frame_[at].character);
+    change(at, cell);
 }
 
 // The picture without the text shown as characters, and what changed in each of its rows.
@@ -239,8 +261,8 @@ void CellPicture::updateDots() {
                 }
             }
         }
-        std::uint32_t* line =
-            dots_.data() + static_cast<std::size_t>(layout_.top + row) * columns_ + layout_.left;
+        const std::size_t lineStart =
+            static_cast<std::size_t>(layout_.top + row) * columns_ + layout_.left;
         for (auto column = static_cast<int>(nextMarked(columnChanged_, 0)); column < shownColumns;
              column = static_cast<int>(nextMarked(columnChanged_, column + 1))) {
             int bits = 0;
@@ -264,10 +286,8 @@ void CellPicture::updateDots() {
                 }
             }
             std::uint32_t character = cellCharacter(kind_, bits);
-            if (line[column] != character) {
-                line[column] = character;
-                setCell(static_cast<std::size_t>(line + column - dots_.data()),
-                        {character, TextMark::None});
+            if (frame_[lineStart + column].character != character) {
+                change(lineStart + column, {character, TextMark::None});
             }
         }
     }
@@ -292,11 +312,10 @@ void CellPicture::placeText(const TextCells& text) {
         for (std::size_t place = 0; place < frame_.size(); ++place) {
             std::size_t row = place / static_cast<std::size_t>(columns_);
             std::size_t column = place % static_cast<std::size_t>(columns_);
-            setCell(place, {row < lines.size() && column < lines[row].size()
+            overlay(place, {row < lines.size() && column < lines[row].size()
                                 ? static_cast<std::uint8_t>(lines[row][column])
                                 : std::uint32_t{' '},
                             TextMark::None});
-            overlaid_.push_back(place);
         }
         return;
     }
@@ -311,8 +330,7 @@ void CellPicture::placeText(const TextCells& text) {
             }
             if (std::optional<std::uint32_t> character = textCharacter(kind_, cell->code)) {
                 std::size_t place = static_cast<std::size_t>(at[i]) * columns_ + left + column;
-                setCell(place, {*character, cell->mark});
-                overlaid_.push_back(place);
+                overlay(place, {*character, cell->mark});
             }
         }
     }

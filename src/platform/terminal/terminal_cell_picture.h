@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/terminal_cells.h"
@@ -29,15 +30,19 @@ public:
     // The screen of the last show without the text shown as characters: shown with the same
     // text, it makes the same picture.
     const std::vector<std::uint8_t>& picture() const { return picture_; }
-    // For each cell of the terminal, whether the last show may have changed it (every cell at
-    // the first).
+    // For each cell of the terminal, whether the last show changed it (at the first, whether
+    // it differs from a blank terminal): what an update must write.
     const std::vector<std::uint8_t>& changedCells() const { return changedCells_; }
+    bool sizedFor(int terminalColumns, int terminalRows) const {
+        return terminalColumns == columns_ && terminalRows == rows_;
+    }
 
 private:
     void takePicture(std::span<const std::uint8_t> pixels, const TextCells& text);
     void updateDots();
     void placeText(const TextCells& text);
-    void setCell(std::size_t at, const TerminalCell& cell);
+    void change(std::size_t at, const TerminalCell& cell);
+    void overlay(std::size_t at, const TerminalCell& cell);
 
     CellKind kind_;
     PictureLayout layout_;
@@ -48,9 +53,13 @@ private:
     std::vector<std::uint8_t> picture_;  // the screen without the text shown as characters
     std::vector<PixelMask> changed_;     // its pixels that changed at the last show, by row
     std::vector<int> textRowsShown_;     // the text rows shown as characters
-    std::vector<std::uint32_t> dots_;    // the terminal's characters showing the picture alone
     std::vector<TerminalCell> frame_;    // the terminal showing the picture and the text
-    std::vector<std::size_t> overlaid_;  // the cells of frame_ the text stands on
+    // The cells of frame_ the text stands on, with the dots' character under each.
+    std::vector<std::pair<std::size_t, std::uint32_t>> overlaid_;
+    // What the cells changed in this show were before it: the cells the text left, and the
+    // dots' character of the others (changedCells_ 2 and 1).
+    std::vector<std::pair<std::size_t, TerminalCell>> restored_;
+    std::vector<std::uint32_t> dotsBefore_;
     std::vector<std::uint8_t> changedCells_;
     // The shown cell columns [columnsFrom_[x], columnsTo_[x]) over pixel column x, and which of
     // a row's are over changed pixels.

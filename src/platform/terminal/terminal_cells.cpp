@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view styleOf[] = {"\x1b[0;97;40m", "\x1b[0;7;97;40m", "\x1b[0;4;97;40m"};
 
 void appendNumber(std::string& out, std::size_t number) {
-    char digits[12];
+    char digits[20];  // the most a 64-bit number takes
     out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
@@ -67,12 +67,14 @@ PictureLayout cellLayout(CellKind kind, int terminalColumns, int terminalRows, i
     return layout;
 }
 
-std::string cellUpdate(const std::vector<TerminalCell>& before,
-                       const std::vector<TerminalCell>& after, int terminalColumns,
-                       std::span<const std::uint8_t> cellsToLookAt) {
+std::string cellUpdate(const std::vector<TerminalCell>& frame, int terminalColumns,
+                       std::span<const std::uint8_t> changed) {
     // A gap of unchanged cells this short is cheaper to write again than to jump over.
-    constexpr int shortGap = 3;
+    constexpr std::size_t shortGap = 3;
     std::string out;
+    if (terminalColumns <= 0) {
+        return out;
+    }
     TextMark style = TextMark::None;
     auto write = [&](const TerminalCell& cell) {
         if (cell.mark != style) {
@@ -81,27 +83,19 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
         }
         appendUtf8(out, cell.character);
     };
-    if (terminalColumns <= 0) {
-        return out;
-    }
-    auto lookAt = [&](std::size_t from) {
-        return cellsToLookAt.empty() ? from : nextMarked(cellsToLookAt, from);
-    };
     const auto columns = static_cast<std::size_t>(terminalColumns);
     std::size_t row = 0;
     std::size_t rowStart = 0;  // the first cell of that row
     std::size_t cursor = 0;    // the cell the cursor stands at, 0 when it is elsewhere
-    for (std::size_t at = lookAt(0); at < after.size(); at = lookAt(at + 1)) {
-        if (before[at] == after[at]) {
-            continue;
-        }
+    for (std::size_t at = nextMarked(changed, 0); at < changed.size();
+         at = nextMarked(changed, at + 1)) {
         for (; at >= rowStart + columns; rowStart += columns) {
             ++row;
             cursor = 0;
         }
         if (cursor > 0 && at - cursor <= shortGap) {
             for (std::size_t skipped = cursor; skipped < at; ++skipped) {
-                write(after[skipped]);
+                write(frame[skipped]);
             }
         } else {
             out += "\x1b[";
@@ -110,13 +104,22 @@ std::string cellUpdate(const std::vector<TerminalCell>& before,
             appendNumber(out, at - rowStart + 1);
             out += 'H';
         }
-        write(after[at]);
+        write(frame[at]);
         cursor = at + 1;
     }
     if (style != TextMark::None) {
         out += styleOf[0];
     }
     return out;
+}
+
+std::string cellUpdate(const std::vector<TerminalCell>& before,
+                       const std::vector<TerminalCell>& after, int terminalColumns) {
+    std::vector<std::uint8_t> changed(after.size());
+    for (std::size_t at = 0; at < after.size(); ++at) {
+        changed[at] = before[at] == after[at] ? 0 : 1;
+    }
+    return cellUpdate(after, terminalColumns, changed);
 }
 
 }  // namespace quarlow

@@ -72,12 +72,16 @@ inline std::size_t nextMarked(std::span<const std::uint8_t> marks, std::size_t f
     return from;
 }
 
+// The bytes that write the cells `changed` marks (a flag for each cell: those that differ from
+// what the terminal shows) of the terminal showing `frame`: cursor moves, styles and those
+// cells; nothing when none is marked.
+std::string cellUpdate(const std::vector<TerminalCell>& frame, int terminalColumns,
+                       std::span<const std::uint8_t> changed);
+
 // The bytes that turn the terminal showing `before` into showing `after` (frames of the same
-// size): cursor moves, styles and the cells that changed; nothing when they are equal. To draw
-// from a cleared terminal, pass `before` all blank. Where `cellsToLookAt` is given (a flag for
-// each cell), only the cells it marks are looked at: the others are known to be equal.
+// size): cellUpdate of `after` with the cells where the two differ. To draw from a cleared
+// terminal, pass `before` all blank.
 std::string cellUpdate(const std::vector<TerminalCell>& before,
-                       const std::vector<TerminalCell>& after, int terminalColumns,
-                       std::span<const std::uint8_t> cellsToLookAt = {});
+                       const std::vector<TerminalCell>& after, int terminalColumns);
 
 }  // namespace quarlow

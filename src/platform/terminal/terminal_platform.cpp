@@ -166,11 +166,13 @@ void TerminalPlatform::present(const Frame& frame) {
 // What was presented last, drawn anew. The cell picture's screen lacks only the pixels under
 // the text shown as characters, which no picture of that text shows.
 void TerminalPlatform::redraw() {
-    if (cellPicture_) {
+    if (!cellKind()) {
+        if (!pixels_.empty()) {
+            draw(pixels_, true);
+        }
+    } else if (cellPicture_) {
         std::vector<std::uint8_t> picture = cellPicture_->picture();
         draw(picture, true);
-    } else if (!pixels_.empty()) {
-        draw(pixels_, true);
     }
 }
 
@@ -185,20 +187,13 @@ void TerminalPlatform::draw(std::span<const std::uint8_t> pixels, bool everythin
     bool fresh = everything || !drawn_ || !(layout == shownLayout_);
     std::string out;
     if (cells) {
-        if (fresh || !cellPicture_ ||
-            shownFrame_.size() != static_cast<std::size_t>(columns_) * rows_) {
+        if (fresh || !cellPicture_ || !cellPicture_->sizedFor(columns_, rows_)) {
             out = clearBlack;
             cellPicture_.emplace(*cells, layout, columns_, rows_);
-            shownFrame_.assign(static_cast<std::size_t>(columns_) * rows_, TerminalCell{});
         }
         const std::vector<TerminalCell>& frame = cellPicture_->show(pixels, text_);
-        const std::vector<std::uint8_t>& changed = cellPicture_->changedCells();
-        std::string update = cellUpdate(shownFrame_, frame, columns_, changed);
+        std::string update = cellUpdate(frame, columns_, cellPicture_->changedCells());
         out = out.empty() ? std::move(update) : out + update;
-        for (std::size_t at = nextMarked(changed, 0); at < frame.size();
-             at = nextMarked(changed, at + 1)) {
-            shownFrame_[at] = frame[at];
-        }
     } else if (picture_ == Picture::Sixel) {
         out = sixelUpdate(layout, fresh);
     } else if (fresh || pixels_ != shownPixels_) {

@@ -99,7 +99,6 @@ private:
     std::vector<std::uint8_t> scaledRow_;     // a row of the sixel image being drawn
     std::vector<RowChange> rowChanges_;       // what changed in each row of the sixel image
     TextCells text_{};                        // the text grid as last presented
-    std::vector<TerminalCell> shownFrame_;    // the character cells on the terminal
     std::optional<CellPicture> cellPicture_;  // the character cells being drawn
     PictureLayout shownLayout_;
     bool drawn_ = false;

@@ -23,13 +23,15 @@ functions more, never fewer.
 import re
 import sys
 
-TOKEN = re.compile(r'\(|\)|"(?:[^"\\]|\\.)*"|[^\s()"]+')
+TOKEN = re.compile(r'\(|\)|"(?:[^"\\]|\\.)*"|;;[^\n]*|[^\s()"]+')
 ESCAPES = {'\\': 0x5C, '"': 0x22, "'": 0x27, 'n': 0x0A, 't': 0x09, 'r': 0x0D}
 
 
 def parse(text):
     stack = [[]]
     for token in TOKEN.findall(text):
+        if token.startswith(';;'):
+            continue
         if token == '(':
             stack.append([])
         elif token == ')':
