@@ -220,31 +220,24 @@ struct Searches {
     Search delimiterOr;
     Search other;
     KeySearch keyOrSpecial;
-    const unsigned char* (*itemToCheck)(const unsigned char*, const unsigned char*, bool);
 };
 
 const std::vector<Searches>& searchesAvailable() {
     static const std::vector<Searches> available = [] {
-        std::vector<Searches> paths{
-            {ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly,
-             record_scan::findKeyOrSpecialPlainly,
-             [](const unsigned char* from, const unsigned char* to, bool returnBefore) {
-                 return record_scan::findItemToCheckPlainly(from, to, returnBefore, true);
-             }}};
+        std::vector<Searches> paths{{ScanPath::plain, findDelimiterOrPlainly, findOtherPlainly,
+                                     record_scan::findKeyOrSpecialPlainly}};
 #if defined(__SSE2__)
         paths.push_back({ScanPath::blocksOf16, findDelimiterOrIn16s, findOtherIn16s,
-                         record_scan::findKeyOrSpecialIn16s, record_scan::findItemToCheckIn16s});
+                         record_scan::findKeyOrSpecialIn16s});
 #endif
 #if defined(QUARLOW_SCAN_WIDE)
         if (__builtin_cpu_supports("avx2")) {
             paths.push_back({ScanPath::blocksOf32, findDelimiterOrIn32s, findOtherIn32s,
-                             record_scan::findKeyOrSpecialIn32s,
-                             record_scan::findItemToCheckIn32s});
+                             record_scan::findKeyOrSpecialIn32s});
         }
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw")) {
             paths.push_back({ScanPath::blocksOf64, findDelimiterOrIn64s, findOtherIn64s,
-                             record_scan::findKeyOrSpecialIn64s,
-                             record_scan::findItemToCheckIn32s});
+                             record_scan::findKeyOrSpecialIn64s});
         }
 #endif
         return paths;
@@ -297,11 +290,6 @@ const unsigned char* findOtherThan(const unsigned char* from, const unsigned cha
 const unsigned char* findKeyOrSpecial(const unsigned char* from, const unsigned char* to,
                                       const unsigned char* key, bool returnBefore) {
     return searchesInUse().keyOrSpecial(from, to, key, returnBefore);
-}
-
-const unsigned char* findItemToCheck(const unsigned char* from, const unsigned char* to,
-                                     bool returnBefore) {
-    return searchesInUse().itemToCheck(from, to, returnBefore);
 }
 
 const unsigned char* findLastItemEnd(const unsigned char* from, const unsigned char* to) {

@@ -91,15 +91,6 @@ inline const unsigned char* findDelimiterOr(const unsigned char* from, const uns
 const unsigned char* findKeyOrSpecial(const unsigned char* from, const unsigned char* to,
                                       const unsigned char* key, bool returnBefore);
 
-// The checker's search, over a stretch whose first byte begins an item: in [from, to), with
-// three more bytes behind `to` readable, the first byte that a run of plain items cannot hold
-// (as above), the first comma, or the first byte of an item that begins with a digit, a blank
-// or a tab, or with "." or "-" and a ":" three bytes on (an item begins behind a comma, a line
-// feed, or a carriage return that no line feed follows); or `to`. Searched with the path in
-// use.
-const unsigned char* findItemToCheck(const unsigned char* from, const unsigned char* to,
-                                     bool returnBefore);
-
 // The last byte in [from, to) behind which an item begins in a stretch that findKeyOrSpecial
 // passed (a comma, a line feed, or a carriage return that no line feed follows; the byte at
 // `to` must be readable), or null when there is none.

@@ -20,14 +20,6 @@ bool mayBeKey(const unsigned char* at, const unsigned char* key) {
     return at[0] == key[0] && at[1] == key[1] && at[3] == key[3];
 }
 
-// An item that the checker looks at begins here: with a digit, a blank or a tab, or with "." or
-// "-" and a key's ":" three bytes on.
-bool beginsItemToCheck(const unsigned char* at) {
-    unsigned char c = *at;
-    return (c >= '0' && c <= '9') || c == ' ' || c == '\t' ||
-           ((c == '.' || c == '-') && at[3] == ':');
-}
-
 }  // namespace
 
 namespace record_scan {
@@ -38,18 +30,6 @@ const unsigned char* findKeyOrSpecialPlainly(const unsigned char* from, const un
         if (isSpecial(from, returnBefore) || mayBeKey(from, key)) {
             return from;
         }
-    }
-    return to;
-}
-
-const unsigned char* findItemToCheckPlainly(const unsigned char* from, const unsigned char* to,
-                                            bool returnBefore, bool itemStart) {
-    for (; from < to; returnBefore = *from++ == 13) {
-        if (isSpecial(from, returnBefore) || *from == ',' ||
-            (itemStart && beginsItemToCheck(from))) {
-            return from;
-        }
-        itemStart = *from == 10 || (*from == 13 && from[1] != 10);
     }
     return to;
 }
@@ -110,84 +90,6 @@ const unsigned char* findKeyOrSpecialIn16s(const unsigned char* from, const unsi
     return findKeyOrSpecialPlainly(from, to, key, from[-1] == 13);
 }
 
-// What the checker's search carries from one window to the next: a carriage return at its end,
-// and an item end at its end (so that the next window begins an item).
-struct ItemCarries {
-    std::uint64_t lineReturn = 0;
-    std::uint64_t start = 0;
-};
-
-// The stops of the checker's search in the 64 bytes from `from` (and the byte behind them), in
-// blocks of 16; the carries move on to the next window.
-std::uint64_t itemWindowStops(const unsigned char* from, ItemCarries& carries) {
-    auto bits = [](__m128i hits) {
-        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))};
-    };
-    std::uint64_t feeds = 0;
-    std::uint64_t returns = 0;
-    std::uint64_t commas = 0;
-    std::uint64_t marks = 0;
-    std::uint64_t firsts = 0;
-    for (int block = 0; block < 4; ++block) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * block));
-        __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-        __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * block + 3));
-        __m128i dotOrDash = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')),
-                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))),
-                                          _mm_cmpeq_epi8(fourth, _mm_set1_epi8(':')));
-        __m128i first = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit), dotOrDash),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
-        __m128i mark = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(34)),
-                                                 _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8(26)));
-        feeds |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(10))) << (16 * block);
-        returns |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13))) << (16 * block);
-        commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))) << (16 * block);
-        marks |= bits(mark) << (16 * block);
-        firsts |= bits(first) << (16 * block);
-    }
-    std::uint64_t feedAfter = feeds >> 1 | std::uint64_t{from[64] == 10} << 63;
-    std::uint64_t ends = commas | feeds | (returns & ~feedAfter);
-    std::uint64_t starts = ends << 1 | carries.start;
-    std::uint64_t stops =
-        marks | commas | (feeds & ~(returns << 1 | carries.lineReturn)) | (starts & firsts);
-    carries.lineReturn = returns >> 63;
-    carries.start = ends >> 63;
-    return stops;
-}
-
-// The checker's search on windows of 64 bytes, four blocks of 16.
-const unsigned char* findItemToCheckIn16s(const unsigned char* from, const unsigned char* to,
-                                          bool returnBefore) {
-    ItemCarries carries{returnBefore, 1};
-    while (to - from >= 64) {
-        if (carries.start == 0) {
-            // A window without a control byte (which line ends, NUL and Ctrl-Z are), a comma
-            // or a quote begins no item and breaks no run: long text is passed at once.
-            __m128i any = _mm_setzero_si128();
-            for (int block = 0; block < 4; ++block) {
-                __m128i bytes =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * block));
-                any = _mm_or_si128(
-                    any, _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes),
-                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
-                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8(34)))));
-            }
-            if (_mm_movemask_epi8(any) == 0) {
-                carries.lineReturn = 0;
-                from += 64;
-                continue;
-            }
-        }
-        if (std::uint64_t stops = itemWindowStops(from, carries)) {
-            return from + __builtin_ctzll(stops);
-        }
-        from += 64;
-    }
-    return findItemToCheckPlainly(from, to, carries.lineReturn != 0, carries.start != 0);
-}
 #endif
 
 #if defined(QUARLOW_SCAN_WIDE)
@@ -333,36 +235,6 @@ __attribute__((target("avx512bw"))) const unsigned char* findKeyOrSpecialIn64s(
     return to;
 }
 
-// The checker's search with the test for long text in blocks of 32; other windows as above.
-__attribute__((target("avx2"))) const unsigned char* findItemToCheckIn32s(const unsigned char* from,
-                                                                          const unsigned char* to,
-                                                                          bool returnBefore) {
-    ItemCarries carries{returnBefore, 1};
-    while (to - from >= 64) {
-        if (carries.start == 0) {
-            __m256i any = _mm256_setzero_si256();
-            for (int block = 0; block < 2; ++block) {
-                __m256i bytes =
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32 * block));
-                any = _mm256_or_si256(
-                    any, _mm256_or_si256(
-                             _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(31)), bytes),
-                             _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(',')),
-                                             _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(34)))));
-            }
-            if (_mm256_testz_si256(any, any)) {
-                carries.lineReturn = 0;
-                from += 64;
-                continue;
-            }
-        }
-        if (std::uint64_t stops = itemWindowStops(from, carries)) {
-            return from + __builtin_ctzll(stops);
-        }
-        from += 64;
-    }
-    return findItemToCheckPlainly(from, to, carries.lineReturn != 0, carries.start != 0);
-}
 #endif
 
 }  // namespace record_scan

@@ -45,38 +45,36 @@ shows_pattern() {
             END { exit seen == 0 }'
 }
 
-# Captures the window into $1 once two captures in a row agree, have the size $2 x $3 and
-# show the pattern shifted $4 times.
-capture_settled() {
+# Whether two captures in a row, the second into $1, agree, have the size $2 x $3 and show the
+# pattern shifted $4 times.
+settled() {
     local file="$1" width="$2" height="$3" shift="$4"
-    for _ in $(seq 50); do
-        capture "$work/a.png"
-        sleep 0.1
-        capture "$file"
-        if [ "$(identify -format '%w %h' "$file")" = "$width $height" ] &&
-            [ "$(compare -metric AE "$work/a.png" "$file" null: 2>&1)" = 0 ] &&
-            shows_pattern "$file" "$shift"; then
-            return 0
-        fi
-    done
-    fail "the window did not settle at $width x $height with the pattern shifted $shift times"
+    capture "$work/a.png"
+    capture "$file"
+    [ "$(identify -format '%w %h' "$file")" = "$width $height" ] &&
+        [ "$(compare -metric AE "$work/a.png" "$file" null: 2>&1)" = 0 ] &&
+        shows_pattern "$file" "$shift"
+}
+
+# Captures the window into $1 once it has settled (for up to 60 s).
+capture_settled() {
+    until_true 60 settled "$@" ||
+        fail "the window did not settle at $2 x $3 with the pattern shifted $4 times"
+}
+
+# Whether the pattern's window is there (setting window to it).
+pattern_window() {
+    window="$(xdotool search --name "$title_pattern" 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ]
 }
 
 for path in accelerated framebuffer; do
     QUARLOW_DEBUG=1 "$QUARLOW_BUILD_DIR/present_pattern" "$path" 2>"$work/stderr" &
     game_pid=$!
     window=""
-    for _ in $(seq 100); do
-        window="$(xdotool search --name "$title_pattern" 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no pattern window on the $path path"
+    until_true 60 pattern_window || fail "no pattern window on the $path path"
     # The window is mapped before its presenter opens and writes the debug line.
-    for _ in $(seq 100); do
-        grep -q "present path:" "$work/stderr" && break
-        sleep 0.1
-    done
+    until_true 60 grep -q "present path:" "$work/stderr" || true
     grep -q "present path: $path" "$work/stderr" || fail "the $path path was not taken"
     for size in "${sizes[@]}"; do
         read -r w h <<<"$size"

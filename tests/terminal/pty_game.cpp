@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,15 @@ PtyGame::PtyGame(int columns, int rows, Answerer answerer,
         }
         rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
+        // Every signal with its default action and none blocked, however the tests were
+        // started: a shell's background job ignores SIGQUIT and SIGINT, and the game keeps a
+        // signal ignored that it was handed ignored.
+        for (int signal = 1; signal < NSIG; ++signal) {
+            ::signal(signal, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         // No display of any kind: the game takes the terminal.
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("DISPLAY");
