@@ -32,6 +32,8 @@ public:
     // The picture is the player's only view: a failure keeps its screen until a key, as in
     // the window.
     bool holdsFailingEndings() const override { return true; }
+    // The canvas shows text as pixels only; the screen reader is given the words.
+    bool showsText() const override { return false; }
 
     // Shows how the run ended (`ending`, the word for it, with the exit status and what the
     // run wrote to standard error), then sleeps until the player asks to play again.
