@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -37,7 +38,10 @@ termios raw{};
 TextBuffer restoreText{};
 TextBuffer setupText{};
 int wakePipe[2] = {-1, -1};
-volatile std::sig_atomic_t resizeNoted = 0;
+// Taken with one exchange, so that a resize noted while the last one is taken is not lost
+// (lock-free atomics may be used in a signal handler).
+std::atomic<int> resizeNoted = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 volatile std::sig_atomic_t quitNoted = 0;
 // Set when a write stopped part way for a quit: the terminal may be inside an image.
 volatile std::sig_atomic_t outputCut = 0;
@@ -281,9 +285,8 @@ TerminalSignals takeSignals() {
     while (wakePipe[0] >= 0 && ::read(wakePipe[0], drain, sizeof drain) > 0) {
     }
     TerminalSignals signals;
-    signals.resized = resizeNoted != 0;
+    signals.resized = resizeNoted.exchange(0) != 0;
     signals.quit = quitNoted != 0;
-    resizeNoted = 0;
     return signals;
 }
 
