@@ -14,6 +14,7 @@ namespace quarlow {
 namespace {
 ScreenPixels pixels{};
 TextCells textCells{};         // read afresh for each frame that shows text
+bool textCellsRead = false;    // whether textCells holds a reading, not the empty grid
 std::string frameWords;        // the words the last frame handed over
 std::string frameScreenWords;  // and what its screen said as a whole
 bool graphicsMode = false;
@@ -62,8 +63,10 @@ std::uint8_t* writablePixels() {
 Frame currentFrame() {
     if (attachedPlatform().showsText()) {
         readTextCells(pixels, textCells);
-    } else {
+        textCellsRead = true;
+    } else if (textCellsRead) {
         textCells.fill(std::nullopt);
+        textCellsRead = false;
     }
     frameWords = takeNewWords();
     frameScreenWords = screenWords();

@@ -2,9 +2,9 @@
 
 #include "console/attached_platform.h"
 #include "console/screen.h"
-#include "console/unseen_display.h"
 #include "failure/failure.h"
 #include "maze/maze_file.h"
+#include "seam/unseen_display.h"
 #include "view/corridor_view.h"
 
 namespace quarlow {

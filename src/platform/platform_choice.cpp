@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/shared/write_all.h"
 #include "platform/terminal/terminal_platform.h"
+#include "seam/unseen_display.h"
 
 namespace quarlow {
 
@@ -12,7 +13,7 @@ namespace {
 
 // Where no display can be had: opening fails after one line that says why, and only
 // standard error remains.
-class NoDisplayPlatform : public Platform {
+class NoDisplayPlatform : public UnseenDisplay {
 public:
     std::string reason;
 
@@ -20,14 +21,7 @@ public:
         writeError("quarlow: " + reason + "\n");
         return false;
     }
-    void present(const Frame&) override {}
-    std::optional<PlatformEvent> pollEvent(std::size_t) override { return std::nullopt; }
-    PlatformEvent waitEvent(std::size_t) override { return PlatformEvent::quit(); }
-    void bell() override {}
-    void pause(int) override {}
-    void closeDisplay(const Frame&) override {}
     void writeError(std::string_view text) override { writeAll(STDERR_FILENO, text); }
-    bool holdsFailingEndings() const override { return false; }
 };
 
 std::string noTerminalReason() {

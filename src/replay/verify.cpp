@@ -6,12 +6,12 @@
 #include "check/exploration.h"
 #include "console/attached_platform.h"
 #include "console/program_exit.h"
-#include "console/unseen_display.h"
 #include "failure/failure.h"
 #include "game/game.h"
 #include "maze/maze_file.h"
 #include "replay/outcome.h"
 #include "replay/playback.h"
+#include "seam/unseen_display.h"
 
 namespace quarlow {
 
